@@ -1,0 +1,92 @@
+#pragma once
+// What the old window toolkit did for the program and Qt does differently: the error box at the
+// edge of every handler, exit processing on focus moves within a window, placement by outer
+// window edges, scaling by the screen's pixels per inch, fonts, exact captions and today's date.
+
+#include <QDate>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "engine/Errors.h"
+
+class QToolButton;
+
+namespace ui {
+
+// Shows an error's message in the error box. Tests install a sink that records it instead.
+void ShowError(const QString& message);
+void SetErrorSink(std::function<void(const QString&)> sink);
+
+// Runs a handler; an error it does not catch abandons it and is shown in the error box.
+template <class F>
+void Guarded(F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const pavona::Error& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+// Wraps a handler for connect(): the slot runs it under Guarded.
+template <class F>
+auto Handler(F handler) {
+    return [handler = std::move(handler)](auto&&...) { Guarded(handler); };
+}
+
+// The control's exit processing: runs when its window passes the focus from it to another of
+// its own controls (also later, after the focus has been in another window meanwhile).
+void SetExitHandler(QWidget* control, std::function<void()> handler);
+
+// Focus to the control; when it lies in another window, that window becomes the active one.
+void FocusTo(QWidget* control);
+
+// Outer window edges (frame included), also for a window not yet shown.
+QRect OuterGeometry(const QWidget* window);
+void MoveOuter(QWidget* window, QPoint topLeft);
+// Left edge = main's left + main's outer width + 1.
+int RightOf(const QWidget* mainWindow);
+
+// Scales a window built in design pixels (120 pixels per inch) to the screen:
+// positions, sizes and font sizes of the window and all its controls.
+void ScaleToScreen(QWidget* window);
+
+// The fonts the windows name, by pixel size: "System" and "MS Sans Serif" both map to one sans
+// font (Liberation Sans); "System" is bold.
+QFont SystemFont(int pixelSize);
+QFont SansFont(int pixelSize, bool bold);
+
+// Sets the caption exactly as given; Qt adds nothing to it, and an empty caption stays empty.
+void SetCaption(QWidget* window, const QString& caption);
+
+// Today's date from the system clock; tests may fix it.
+QDate Today();
+void SetTodayForTests(std::optional<QDate> date);
+
+// The spin button: up and down arrows that repeat while held (first after 400 ms, then every
+// 100 ms) and never take the focus.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget* parent);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void upClick();
+    void downClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+}  // namespace ui

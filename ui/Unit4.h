@@ -1,0 +1,36 @@
+#pragma once
+// The development coefficient dialog: birth date and tournament index.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TEKoDialog : public QWidget {
+    Q_OBJECT
+public:
+    TEKoDialog();
+
+    QLabel* Label1;
+    QLineEdit* GebTagEdit;
+    QLabel* Punkt1;
+    QLineEdit* GebMonatEdit;
+    QLabel* Punkt2;
+    QLineEdit* GebJahrEdit;
+    QLabel* Label2;
+    QLabel* EKoMaxDatum;
+    QLabel* Label3;
+    QLineEdit* TIndexEdit;
+    QLabel* Label4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void FormCreate();  // on creation and on every showing
+    void GebTagEditChange();
+    void GebMonatEditChange();
+    void GebJahrEditChange();
+    void TIndexEditChange();
+    void Button1Click();
+    void Button2Click();
+};
