@@ -15,6 +15,9 @@ public:
     void SetHint(const QString& hint);
     bool Down() const;
     void SetDown(bool down);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TSchalterForm : public QWidget {
