@@ -9,7 +9,11 @@ class QPushButton;
 
 class TSaveName : public QDialog {
     Q_OBJECT
-public:
+  public:
+    // The dialog's results: OK or Enter, "Cancel" or the frame's close.
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+
     TSaveName();
 
     QLabel* SaveNameLabel;
@@ -24,4 +28,11 @@ public:
     void SaveNameEditKeyDown(int key);
     void CancelButtonClick();
     void SaveNameEditChange();
+
+    // Closing through the frame gives "Cancel"'s result.
+    void reject() override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
