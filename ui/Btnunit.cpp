@@ -1,22 +1,357 @@
 #include "ui/Btnunit.h"
 
-// Placeholder until the function bar is built.
-SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent) {}
-void SpeedButton::SetHint(const QString& hint) { setToolTip(hint); }
-bool SpeedButton::Down() const { return isChecked(); }
-void SpeedButton::SetDown(bool down) { setChecked(down); }
-void SpeedButton::paintEvent(QPaintEvent*) {}
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+#include <QStyleOptionButton>
+#include <QToolTip>
+
+#include "ui/Daten.h"
+#include "ui/Dwzext.h"
+#include "ui/Dwzform.h"
+#include "ui/Globals.h"
+#include "ui/Tdwzunit.h"
+#include "ui/Toolkit.h"
+
+// ---------------------------------------------------------------------------------------------
+// SpeedButton
+
+SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    // A speed button never takes the focus; the window's focused control keeps it.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SpeedButton::SetHint(const QString& hint) {
+    setToolTip(hint);
+}
+
+bool SpeedButton::Down() const {
+    return isCheckable() && isChecked();
+}
+
+void SpeedButton::SetDown(bool down) {
+    if (isCheckable()) {
+        setChecked(down);
+        update();
+    }
+}
+
+void SpeedButton::SetToggle(bool toggle) {
+    setCheckable(toggle);
+}
+
+void SpeedButton::SetGlyphs(const Glyphs& glyphs) {
+    glyphs_ = glyphs;
+    update();
+}
+
+const QPixmap& SpeedButton::CurrentGlyph() const {
+    const QPixmap* glyph = &glyphs_.up;
+    if (!isEnabled()) {
+        glyph = &glyphs_.disabled;
+    } else if (Down()) {
+        glyph = &glyphs_.down;
+    } else if (Pressed()) {
+        glyph = &glyphs_.pressed;
+    }
+    return glyph->isNull() ? glyphs_.up : *glyph;
+}
+
+bool SpeedButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !showHint_) {
+        QToolTip::hideText();
+        event->accept();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SpeedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool sunken = Down() || Pressed();
+
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (Down()) {
+        option.state |= QStyle::State_On;
+    }
+    // No focus frame: the button never has the focus.
+    option.state &= ~QStyle::State_HasFocus;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    // The face moves by one pixel while the button is sunken, as the old button did.
+    const QRect face = rect().translated(sunken ? QPoint(1, 1) : QPoint());
+    const QPixmap& glyph = CurrentGlyph();
+    if (!glyph.isNull()) {
+        const QSize size = glyph.deviceIndependentSize().toSize();
+        QRect target(QPoint(), size);
+        target.moveCenter(face.center());
+        painter.drawPixmap(target.topLeft(), glyph);
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(face, Qt::AlignCenter, text());
+    }
+}
+
+void SpeedButton::BeginPress(const QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        over_ = true;
+        update();
+    }
+}
+
+void SpeedButton::mousePressEvent(QMouseEvent* event) {
+    // Accepted for every mouse button, so that its release comes back here.
+    event->accept();
+    BeginPress(event);
+}
+
+void SpeedButton::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (dragging_) {
+        const bool over = rect().contains(event->position().toPoint());
+        if (over != over_) {
+            over_ = over;
+            update();
+        }
+    }
+}
+
+void SpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const QPoint pos = event->position().toPoint();
+    emit MouseUp(event->button(), event->modifiers(), pos);
+    if (event->button() != Qt::LeftButton || !dragging_) {
+        return;
+    }
+    dragging_ = false;
+    over_ = false;
+    update();
+    if (!rect().contains(pos)) {
+        return;
+    }
+    if (isCheckable()) {
+        SetDown(!Down());
+    }
+    emit clicked(Down());
+}
+
+// Qt delivers a double click as press, release, double click, release: the double click stands
+// for the second press.
+void SpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton && Down()) {
+        emit DblClick();
+    }
+    BeginPress(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pictures
+
+namespace bar_pictures {
+namespace {
+
+constexpr int kSize = 16;
+
+QPixmap Blank() {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A filled square with a one-pixel frame, 14 × 14 inside the 16 × 16 picture.
+QPixmap FramedSquare(const QColor& fill, const QColor& frame) {
+    QPixmap pixmap = Blank();
+    QPainter painter(&pixmap);
+    painter.fillRect(1, 1, 14, 14, frame);
+    painter.fillRect(3, 3, 10, 10, fill);
+    return pixmap;
+}
+
+const QColor kYellow(255, 255, 0);
+const QColor kDarkBlue(0, 0, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kPurple(128, 0, 128);
+
+}  // namespace
+
+QPixmap Diskette(bool greyed) {
+    const QColor body = greyed ? QColor(128, 128, 128) : QColor(0, 0, 128);
+    const QColor outline = greyed ? QColor(96, 96, 96) : QColor(0, 0, 0);
+    const QColor shutter = greyed ? QColor(192, 192, 192) : QColor(160, 160, 160);
+    const QColor hole = greyed ? QColor(128, 128, 128) : QColor(0, 0, 64);
+    const QColor label = greyed ? QColor(224, 224, 224) : QColor(255, 255, 255);
+    const QColor lines = greyed ? QColor(192, 192, 192) : QColor(0, 0, 128);
+
+    QPixmap pixmap = Blank();
+    QPainter painter(&pixmap);
+    // The case, its top right corner cut off.
+    const QPoint outlinePoints[] = {{0, 0}, {14, 0}, {15, 1}, {15, 15}, {0, 15}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(outline);
+    painter.drawPolygon(outlinePoints, 5);
+    const QPoint bodyPoints[] = {{1, 1}, {13, 1}, {14, 2}, {14, 14}, {1, 14}};
+    painter.setBrush(body);
+    painter.drawPolygon(bodyPoints, 5);
+    // The metal shutter at the top with its window.
+    painter.fillRect(4, 1, 8, 5, shutter);
+    painter.fillRect(9, 2, 2, 3, hole);
+    // The label at the bottom with two written lines.
+    painter.fillRect(3, 8, 10, 7, label);
+    painter.fillRect(4, 10, 8, 1, lines);
+    painter.fillRect(4, 12, 8, 1, lines);
+    return pixmap;
+}
+
+QPixmap HintsUp() {
+    return FramedSquare(kYellow, kDarkBlue);
+}
+QPixmap HintsDisabled() {
+    return FramedSquare(Qt::white, kGreen);
+}
+QPixmap HintsPressed() {
+    return FramedSquare(Qt::white, kPurple);
+}
+
+QPixmap HintsDown() {
+    QPixmap pixmap = FramedSquare(kYellow, kDarkBlue);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(kDarkBlue, 2));
+    painter.drawLine(QPointF(3, 3), QPointF(13, 13));
+    painter.drawLine(QPointF(13, 3), QPointF(3, 13));
+    return pixmap;
+}
+
+}  // namespace bar_pictures
+
+// ---------------------------------------------------------------------------------------------
+// TSchalterForm
 
 TSchalterForm::TSchalterForm()
-    : SpeedButton1(new SpeedButton(this)),
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      SpeedButton1(new SpeedButton(this)),
       SpeedButton2(new SpeedButton(this)),
       SpeedButton3(new SpeedButton(this)),
-      SpeedButton5(new SpeedButton(this)) {}
+      SpeedButton5(new SpeedButton(this)) {
+    ui::SetCaption(this, QString());
+    setFont(ui::SystemFont(16));
+    resize(275, 31);
 
-void TSchalterForm::SetShowHint(bool on) { showHint_ = on; }
-void TSchalterForm::SpeedButton1Click() {}
-void TSchalterForm::SpeedButton2MouseUp() {}
-void TSchalterForm::SpeedButton2Click() {}
-void TSchalterForm::SpeedButton3Click() {}
-void TSchalterForm::SpeedButton3DblClick() {}
-void TSchalterForm::SpeedButton5Click() {}
+    SpeedButton1->setGeometry(10, 5, 31, 23);
+    SpeedButton1->SetGlyphs({bar_pictures::Diskette(false), bar_pictures::Diskette(true), {}, {}});
+
+    SpeedButton2->setGeometry(65, 5, 31, 23);
+    SpeedButton2->setText(QStringLiteral("AC"));
+
+    // The hints button shows its own hint whatever the bar's switch says.
+    SpeedButton3->setGeometry(120, 5, 31, 23);
+    SpeedButton3->SetToggle(true);
+    SpeedButton3->SetGlyphs({bar_pictures::HintsUp(), bar_pictures::HintsDisabled(),
+                             bar_pictures::HintsPressed(), bar_pictures::HintsDown()});
+    SpeedButton3->SetDown(true);
+    SpeedButton3->SetParentShowHint(false);
+    SpeedButton3->SetShowHint(true);
+
+    SpeedButton5->setGeometry(230, 5, 31, 23);
+    SpeedButton5->setText(QStringLiteral("i"));
+
+    connect(SpeedButton1, &SpeedButton::clicked, this,
+            ui::Handler([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &SpeedButton::MouseUp, this,
+            ui::Handler([this] { SpeedButton2MouseUp(); }));
+    connect(SpeedButton2, &SpeedButton::clicked, this,
+            ui::Handler([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &SpeedButton::clicked, this,
+            ui::Handler([this] { SpeedButton3Click(); }));
+    connect(SpeedButton3, &SpeedButton::DblClick, this,
+            ui::Handler([this] { SpeedButton3DblClick(); }));
+    connect(SpeedButton5, &SpeedButton::clicked, this,
+            ui::Handler([this] { SpeedButton5Click(); }));
+
+    ui::ScaleToScreen(this);
+    setFixedSize(size());
+    ui::MoveOuter(this, QPoint(415, 97));
+}
+
+void TSchalterForm::SetShowHint(bool on) {
+    showHint_ = on;
+    for (SpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton5}) {
+        if (button->ParentShowHint()) {
+            button->SetShowHint(on);
+        }
+    }
+}
+
+void TSchalterForm::SpeedButton1Click() {
+    Form3->Open();
+}
+
+void TSchalterForm::SpeedButton2MouseUp() {
+    hide();
+}
+
+void TSchalterForm::SpeedButton2Click() {
+    Calc.CalcBlocked = true;
+    // The fields' own change processing runs for every text emptied here; should anything fail,
+    // the evaluation must not stay blocked.
+    struct Unblock {
+        ~Unblock() { Calc.CalcBlocked = false; }
+    } unblock;
+
+    for (std::size_t i = 1; i <= 30; ++i) {
+        Calc.Gegner[i] = 0;
+        GegnerEdit[i]->setText(QString());
+    }
+    Form1->DwzAltEdit->setText(QString());
+    ui::FocusTo(Form1->DwzAltEdit);
+    Calc.Runden = 0;
+    Calc.PunkteManuell = false;
+    Form2->hide();
+    Calc.Punkte = 0;
+    Calc.CalcBlocked = false;
+    ShowResults();
+}
+
+void TSchalterForm::SpeedButton3Click() {
+    const bool on = SpeedButton3->Down();
+    Form1->SetShowHint(on);
+    SpeedButton3->SetHint(on ? QStringLiteral("Hinweise aus") : QStringLiteral("Hinweise ein"));
+    SetShowHint(on);
+}
+
+void TSchalterForm::SpeedButton3DblClick() {
+    Form3->ShowPicture();
+}
+
+QString TSchalterForm::AboutText() {
+    return QStringList{
+        QStringLiteral("Pavona"),
+        QStringLiteral("Version:1.71  (21.5.2000)"),
+        QString(),
+        QStringLiteral("Ein Rechner für die Deutsche Wertungszahl (DWZ)"),
+        QStringLiteral("für Schachspieler und Turnierleiter."),
+        QString(),
+        QStringLiteral("Alte DWZ, Gegner und Punkte eingeben:"),
+        QStringLiteral("Pavona zeigt Erwartungswert, Leistung,"),
+        QStringLiteral("Niveau, neue DWZ und Differenz."),
+        QStringLiteral("Die Mini-Datenbank hält Turniere"),
+        QStringLiteral("in der Datei Pavona2.ini fest."),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+void TSchalterForm::SpeedButton5Click() {
+    QMessageBox box(QMessageBox::Information, QString(), AboutText(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    ui::SetCaption(&box, QString());
+    box.exec();
+}

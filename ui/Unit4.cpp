@@ -1,29 +1,259 @@
 #include "ui/Unit4.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <cstdint>
+#include <optional>
 
-// Placeholder until the dialog is built.
+#include "engine/Engine.h"
+#include "engine/TextToInt.h"
+#include "ui/Dwzform.h"
+#include "ui/Globals.h"
+#include "ui/Tdwzunit.h"
+#include "ui/Toolkit.h"
+
+namespace {
+
+// The field's number, or nothing while its text is no integer.
+std::optional<std::int32_t> Read(const QLineEdit* edit) {
+    return pavona::TryTextToInt(edit->text().toStdString());
+}
+
+// The field's number; a text that is no integer is the conversion error.
+std::int32_t Convert(const QLineEdit* edit) {
+    return pavona::TextToInt(edit->text().toStdString());
+}
+
+void Place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+}
+
+}  // namespace
+
 TEKoDialog::TEKoDialog()
-    : Label1(new QLabel(this)),
-      GebTagEdit(new QLineEdit(this)),
-      Punkt1(new QLabel(this)),
-      GebMonatEdit(new QLineEdit(this)),
-      Punkt2(new QLabel(this)),
-      GebJahrEdit(new QLineEdit(this)),
-      Label2(new QLabel(this)),
-      EKoMaxDatum(new QLabel(this)),
-      Label3(new QLabel(this)),
-      TIndexEdit(new QLineEdit(this)),
-      Label4(new QLabel(this)),
-      Button1(new QPushButton(this)),
-      Button2(new QPushButton(this)) {}
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      Label1(new QLabel(QStringLiteral("Geburtsdatum :"), this)),
+      GebTagEdit(new QLineEdit(QStringLiteral("31"), this)),
+      Punkt1(new QLabel(QStringLiteral("."), this)),
+      GebMonatEdit(new QLineEdit(QStringLiteral("09"), this)),
+      Punkt2(new QLabel(QStringLiteral("."), this)),
+      GebJahrEdit(new QLineEdit(QStringLiteral("1970"), this)),
+      Label2(new QLabel(QStringLiteral("nicht relevant, wenn vor dem"), this)),
+      EKoMaxDatum(new QLabel(QStringLiteral("20.12.1972"), this)),
+      Label3(new QLabel(QStringLiteral("Turnierindex :"), this)),
+      TIndexEdit(new QLineEdit(QStringLiteral("10"), this)),
+      Label4(new QLabel(QStringLiteral("nicht relevant, wenn größer als 5"), this)),
+      Button1(new QPushButton(QStringLiteral("OK"), this)),
+      Button2(new QPushButton(QStringLiteral("Löschen"), this)) {
+    ui::SetCaption(this, QStringLiteral("Entw.-Koeff. Zusatz"));
+    setFont(ui::SystemFont(17));
+    resize(257, 141);
 
-void TEKoDialog::FormCreate() {}
-void TEKoDialog::GebTagEditChange() {}
-void TEKoDialog::GebMonatEditChange() {}
-void TEKoDialog::GebJahrEditChange() {}
-void TEKoDialog::TIndexEditChange() {}
-void TEKoDialog::Button1Click() {}
-void TEKoDialog::Button2Click() {}
+    Place(Label1, 8, 16, 123, 20);
+    Label1->setFont(ui::SystemFont(17));
+    Place(GebTagEdit, 137, 16, 25, 20);
+    GebTagEdit->setMaxLength(2);
+    Place(Punkt1, 165, 16, 4, 20);
+    Place(GebMonatEdit, 172, 16, 25, 20);
+    GebMonatEdit->setMaxLength(2);
+    Place(Punkt2, 200, 16, 4, 20);
+    Place(GebJahrEdit, 208, 16, 41, 20);
+    GebJahrEdit->setMaxLength(4);
+    Place(Label2, 8, 39, 167, 16);
+    Place(EKoMaxDatum, 180, 39, 62, 16);
+    Place(Label3, 8, 64, 108, 20);
+    Place(TIndexEdit, 160, 64, 89, 20);
+    Place(Label4, 8, 87, 189, 16);
+    Place(Button1, 16, 112, 98, 23);
+    Place(Button2, 144, 112, 98, 23);
+    for (QLabel* small : {Label2, EKoMaxDatum, Label4}) {
+        small->setFont(ui::SansFont(13, false));
+    }
+    for (QLabel* label : {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
+    // OK is no default button: Enter in a field does nothing.
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+
+    setTabOrder(GebTagEdit, GebMonatEdit);
+    setTabOrder(GebMonatEdit, GebJahrEdit);
+    setTabOrder(GebJahrEdit, TIndexEdit);
+    setTabOrder(TIndexEdit, Button1);
+    setTabOrder(Button1, Button2);
+
+    connect(GebTagEdit, &QLineEdit::textChanged, this, ui::Handler([this] { GebTagEditChange(); }));
+    connect(GebMonatEdit, &QLineEdit::textChanged, this,
+            ui::Handler([this] { GebMonatEditChange(); }));
+    connect(GebJahrEdit, &QLineEdit::textChanged, this,
+            ui::Handler([this] { GebJahrEditChange(); }));
+    connect(TIndexEdit, &QLineEdit::textChanged, this, ui::Handler([this] { TIndexEditChange(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::Handler([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, ui::Handler([this] { Button2Click(); }));
+
+    ui::ScaleToScreen(this);
+    setFixedSize(size());
+    ui::MoveOuter(this, QPoint(214, 184));
+
+    FormCreate();
+}
+
+void TEKoDialog::showEvent(QShowEvent* event) {
+    // Every showing re-reads today's date and the stored values; a window restored by the
+    // window manager is no new showing.
+    if (!event->spontaneous()) {
+        ui::Guarded([this] { FormCreate(); });
+    }
+    QWidget::showEvent(event);
+}
+
+void TEKoDialog::FormCreate() {
+    const QDate today = ui::Today();
+    Calc.HeuteJahr = static_cast<std::uint16_t>(today.year());
+    Calc.HeuteMonat = static_cast<std::uint16_t>(today.month());
+    Calc.HeuteTag = static_cast<std::uint16_t>(today.day());
+    EKoMaxDatum->setText(QStringLiteral("%1.%2.%3")
+                             .arg(Calc.HeuteTag)
+                             .arg(Calc.HeuteMonat)
+                             .arg(int{Calc.HeuteJahr} - 25));
+
+    GebJahrEdit->setText(QString::number(Calc.GebJahr));
+    GebMonatEdit->setText(QString::number(Calc.GebMonat));
+    GebTagEdit->setText(QString::number(Calc.GebTag));
+    TIndexEdit->setText(QString::number(Calc.TIndex));
+}
+
+void TEKoDialog::Reject(QLineEdit* edit) {
+    edit->setText(QString());
+    ui::FocusTo(edit);
+}
+
+void TEKoDialog::GebTagEditChange() {
+    if (!isVisible()) {
+        return;
+    }
+    const auto day = Read(GebTagEdit);
+    if (!day) {
+        ui::FocusTo(GebTagEdit);
+        return;
+    }
+    if (*day > 31) {
+        Reject(GebTagEdit);
+    }
+    if (GebTagEdit->text().size() > 1) {
+        ui::FocusTo(GebMonatEdit);
+    }
+}
+
+void TEKoDialog::GebMonatEditChange() {
+    if (!isVisible()) {
+        return;
+    }
+    const auto month = Read(GebMonatEdit);
+    if (!month) {
+        return;
+    }
+    if (*month > 12) {
+        Reject(GebMonatEdit);
+    }
+    if (*month == 4 || *month == 6 || *month == 9 || *month == 11) {
+        const auto day = Read(GebTagEdit);
+        if (!day) {
+            return;
+        }
+        if (*day > 30) {
+            Reject(GebMonatEdit);
+        }
+    }
+    if (*month == 2) {
+        const auto day = Read(GebTagEdit);
+        if (!day) {
+            return;
+        }
+        if (*day > 29) {
+            Reject(GebMonatEdit);
+        }
+    }
+    if (GebMonatEdit->text().size() > 1) {
+        ui::FocusTo(GebJahrEdit);
+    }
+}
+
+void TEKoDialog::GebJahrEditChange() {
+    if (!isVisible()) {
+        return;
+    }
+    const auto year = Read(GebJahrEdit);
+    if (!year) {
+        return;
+    }
+    if (GebJahrEdit->text().size() > 3) {
+        ui::FocusTo(TIndexEdit);
+    }
+    const auto month = Read(GebMonatEdit);
+    const auto day = Read(GebTagEdit);
+    if (!month || !day) {
+        return;
+    }
+    if (*month == 2 && *day == 29 && *year % 4 != 0) {
+        ui::FocusTo(GebJahrEdit);
+    }
+}
+
+void TEKoDialog::TIndexEditChange() {
+    const auto index = Read(TIndexEdit);
+    if (!index || *index < -32768 || *index > 32767) {
+        return;
+    }
+    if (*index < 0) {
+        if (isVisible()) {
+            Reject(TIndexEdit);
+        } else {
+            // A negative index from the settings file, met while the dialog is hidden at
+            // start-up: the field is left empty, as if no index had been stored.
+            TIndexEdit->setText(QString());
+        }
+        return;
+    }
+    Calc.TIndexCalc = static_cast<std::int16_t>(*index);
+}
+
+void TEKoDialog::Button1Click() {
+    Calc.GebJahr = Convert(GebJahrEdit);
+    Calc.GebMonat = Convert(GebMonatEdit);
+    Calc.GebTag = Convert(GebTagEdit);
+    Calc.TIndex = Convert(TIndexEdit);
+    if (Calc.GebJahr < 1970) {
+        Calc.GebJahr = 1970;
+    }
+    if (Calc.TIndex > 10) {
+        Calc.TIndex = 10;
+    }
+    pavona::CalcJKoeff(Calc);
+    pavona::CalcEKoeff(Calc);
+    pavona::Evaluate(Calc, !Form1->DwzAltEdit->text().isEmpty());
+    ShowResults();
+    hide();
+    if (Form1->DwzAltEdit->text().isEmpty()) {
+        ui::FocusTo(Form1->DwzAltEdit);
+    } else {
+        ui::FocusTo(GegnerEdit[1]);
+    }
+}
+
+void TEKoDialog::Button2Click() {
+    GebJahrEdit->setText(QStringLiteral("1960"));
+    GebMonatEdit->setText(QStringLiteral("10"));
+    GebTagEdit->setText(QStringLiteral("10"));
+    TIndexEdit->setText(QStringLiteral("10"));
+    hide();
+    Button1Click();
+}

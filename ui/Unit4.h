@@ -9,7 +9,7 @@ class QPushButton;
 
 class TEKoDialog : public QWidget {
     Q_OBJECT
-public:
+  public:
     TEKoDialog();
 
     QLabel* Label1;
@@ -23,8 +23,8 @@ public:
     QLabel* Label3;
     QLineEdit* TIndexEdit;
     QLabel* Label4;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QPushButton* Button1;  // "OK"
+    QPushButton* Button2;  // "Löschen"
 
     void FormCreate();  // on creation and on every showing
     void GebTagEditChange();
@@ -33,4 +33,11 @@ public:
     void TIndexEditChange();
     void Button1Click();
     void Button2Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    // Empties the field (its change handler runs again and stops) and puts the focus into it.
+    void Reject(QLineEdit* edit);
 };
