@@ -14,19 +14,19 @@ namespace pavona::settings {
 
 // "Kann nicht nach %s schreiben"
 class WriteError : public Error {
-public:
+  public:
     explicit WriteError(std::string_view path);
 };
 
 // "Kann Datei %s nicht öffnen"
 class OpenError : public Error {
-public:
+  public:
     explicit OpenError(std::string_view path);
 };
 
 // "Kann Datei %s nicht erstellen"
 class CreateError : public Error {
-public:
+  public:
     explicit CreateError(std::string_view path);
 };
 
@@ -37,7 +37,7 @@ std::string SettingsPath(std::string_view startDir);
 
 // One profile-file object bound to a path; made and dropped by each operation.
 class ProfileFile {
-public:
+  public:
     explicit ProfileFile(std::string path);
 
     const std::string& Path() const { return path_; }
@@ -56,7 +56,7 @@ public:
     // The key names of a section in file order.
     std::vector<std::string> ReadSection(std::string_view section) const;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -26,7 +26,7 @@ struct BirthData {
 
 // What the store refuses to save because the entry format cannot hold it faithfully.
 class StoreRefusal : public Error {
-public:
+  public:
     using Error::Error;
 };
 
@@ -36,27 +36,30 @@ std::string RatingCode(std::string_view fieldText);
 std::int32_t GebDatCode(const BirthData& birth);
 BirthData DecodeGebDatCode(std::int32_t code);
 
-// The entry value for the old-rating text, the 30 opponent texts (index 0 = field 1) and birth data.
+// The entry value for the old-rating text, the 30 opponent texts (index 0 = field 1) and birth
+// data.
 std::string BuildEntry(std::string_view oldRatingText,
                        const std::array<std::string, 30>& opponentTexts, const BirthData& birth);
 
 struct EntryContents {
-    std::string oldRatingText;  // empty: the old-rating field is emptied
+    std::string oldRatingText;                           // empty: the old-rating field is emptied
     std::vector<std::pair<int, std::string>> opponents;  // (field number 1..30, text) in order
     std::optional<BirthData> birth;                      // the last code decoded, if any
 };
+// Codes past the 30th opponent are passed over; the birth code after them is still read.
 EntryContents ReadEntry(std::string_view value);
 
 // Removes the entry's line from section "Daten", with the "LoeschenCount" writes.
-// A name without a line removes nothing and is no error.
+// A name without a line removes nothing and is no error. OpenError when the file is missing or
+// cannot be read, WriteError when it cannot be replaced; the file then stays as it was.
 void RemoveEntryLine(const std::string& path, std::string_view name);
 
-// The name as it will be used as a key: blanks at both ends removed.
+// The name as it will be used as a key: blanks at both ends removed, cut to 127 characters.
 // StoreRefusal when the format cannot hold it (empty, "=", line break, leading "[" or ";").
 std::string CheckedEntryName(std::string_view name);
 // StoreRefusal for ratings outside 0..8997 or birth data GebDatCode cannot hold exactly;
 // ConvertError for a field text that is no integer.
-void CheckStorable(std::string_view oldRatingText,
-                   const std::array<std::string, 30>& opponentTexts, const BirthData& birth);
+void CheckStorable(std::string_view oldRatingText, const std::array<std::string, 30>& opponentTexts,
+                   const BirthData& birth);
 
 }  // namespace pavona::settings

@@ -1,0 +1,65 @@
+#pragma once
+// The profile format in memory: the lines of Pavona2.ini, looked up and changed with the rules of
+// the Windows profile functions. Lines this code does not change are kept byte for byte.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pavona::settings::ini {
+
+inline constexpr std::size_t kMaxNameChars = 127;
+inline constexpr std::size_t kMaxValueChars = 255;
+
+bool IsValidUtf8(std::string_view text);
+// Valid UTF-8 sequences are kept; every other byte is read as Windows-1252.
+std::string ToValidUtf8(std::string_view text);
+
+// Blanks, tabs and stray carriage returns at both ends removed.
+std::string_view TrimBlanks(std::string_view text);
+// At most `count` characters; a UTF-8 character is never split.
+std::string_view CutChars(std::string_view text, std::size_t count);
+// A section or key name as the format sees it: trimmed, cut to 127 characters, trimmed again.
+std::string_view NormalizeName(std::string_view name);
+// Whether a name can stand as a section or key: not empty; a section without "]", a key without
+// "=" and not beginning with "[" or ";"; neither with a line break.
+bool CanHoldSection(std::string_view section);
+bool CanHoldKey(std::string_view key);
+// Equal without regard to case, for ASCII and the Latin letters with accents and umlauts.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+class Document {
+  public:
+    // The file's bytes; lines that are not valid UTF-8 are read as Windows-1252.
+    static Document Parse(std::string_view bytes);
+    // The file's bytes as they are to be written (UTF-8).
+    std::string Text() const;
+
+    // The trimmed value of the first matching key in the first matching section.
+    std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+    // The key names of the first matching section, in file order.
+    std::vector<std::string> Keys(std::string_view section) const;
+
+    // Replaces the key's value in place (keeping its spelling), or adds the key at the end of
+    // its section, or adds the section at the end. False when nothing changed. Section and key
+    // must pass CanHoldSection and CanHoldKey; line breaks in the value become blanks.
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the first matching key's line. False when there was none.
+    bool RemoveKey(std::string_view section, std::string_view key);
+
+  private:
+    struct Line {
+        std::string text;
+        std::string_view eol;  // "\r\n", "\n", or "" for an unterminated last line
+    };
+    std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::size_t SectionEnd(std::size_t header) const;
+    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
+
+    std::string bom_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace pavona::settings::ini
