@@ -19,6 +19,13 @@ class QToolButton;
 
 namespace ui {
 
+// The name of the running program; the error box's title.
+inline constexpr const char* kAppTitle = "Pavona 2";
+
+// The program-wide set-up both the program and the tests go through once: the hint look and
+// delay, the application title. Called by AppWindows.
+void InitApplication();
+
 // Shows an error's message in the error box. Tests install a sink that records it instead.
 void ShowError(const QString& message);
 void SetErrorSink(std::function<void(const QString&)> sink);
@@ -42,6 +49,30 @@ auto Handler(F handler) {
 // The control's exit processing: runs when its window passes the focus from it to another of
 // its own controls (also later, after the focus has been in another window meanwhile).
 void SetExitHandler(QWidget* control, std::function<void()> handler);
+
+// While suspended (the windows being destroyed), focus moves run no exit processing.
+void SuspendExitProcessing(bool suspended);
+
+// Key handlers in the old toolkit's order. Key-down handlers get the virtual key code (kVk...);
+// character handlers get the character and may set it to 0, which swallows it (the control never
+// sees the key then). The window's preview handlers run before the control's own. Arrow keys and
+// other keys still reach the control that had the focus when they were pressed.
+inline constexpr int kVkReturn = 13;
+inline constexpr int kVkLeft = 37;
+inline constexpr int kVkUp = 38;
+inline constexpr int kVkRight = 39;
+inline constexpr int kVkDown = 40;
+using KeyDownHandler = std::function<void(int key)>;
+using KeyPressHandler = std::function<void(int& key)>;
+// Registers the window's preview handlers on every control of the window that exists now.
+void SetKeyPreview(QWidget* window, KeyDownHandler down, KeyPressHandler press);
+// The control's own handlers (either may be empty).
+void SetKeyHandlers(QWidget* control, KeyDownHandler down, KeyPressHandler press);
+
+// The hint of a control: a carriage return starts a new line. Also its accessible description.
+void SetHint(QWidget* control, const QString& hint);
+// The window's hint switch: while it says off, no control of the window shows a hint.
+void SetHintSwitch(QWidget* window, std::function<bool()> on);
 
 // Focus to the control; when it lies in another window, that window becomes the active one.
 void FocusTo(QWidget* control);
@@ -72,19 +103,19 @@ void SetTodayForTests(std::optional<QDate> date);
 // 100 ms) and never take the focus.
 class SpinButton : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SpinButton(QWidget* parent);
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
-signals:
+  signals:
     void upClick();
     void downClick();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
 };
