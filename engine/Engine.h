@@ -43,6 +43,9 @@ void CalcJKoeff(CalcState& s);
 // Development coefficient E from the old rating, J and the tournament index.
 void CalcEKoeff(CalcState& s);
 
+// The unrounded value x = (DwzAlt / 1000)^4 + J from which E is rounded.
+long double EKoeffValue(double dwzAlt, std::int16_t jKoeff);
+
 // Expected score of rating R against opponent G, 0..1.
 double ExpectedScore(double R, std::int16_t G);
 // x rounded to the nearest multiple of 0.5, halves of a half going to even.
@@ -55,5 +58,19 @@ void EvaluateWithRating(CalcState& s, bool oldRatingGiven);
 void FirstRating(CalcState& s);
 void CountOpponents(CalcState& s);
 void CalcLeistung(CalcState& s);
+
+// The intermediate values of the performance's correction steps, for checking them.
+// Steps not run (no point, every game won, or a step that would leave the logarithm's
+// domain and hands over to the bisection) keep their zeros; stepsRun counts the others.
+struct LeistungSteps {
+    double start = 0;
+    int stepsRun = 0;
+    bool bisected = false;
+    std::array<double, 10> sum{};
+    std::array<double, 10> q{};
+    std::array<double, 10> delta{};
+    std::array<double, 10> leistung{};
+};
+void CalcLeistung(CalcState& s, LeistungSteps* steps);
 
 }  // namespace pavona

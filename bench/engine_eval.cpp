@@ -1,0 +1,108 @@
+// The engine runs on every keystroke; these measure its heaviest evaluation and its inner
+// function. A replaced global operator new counts heap allocations during the timed loops.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Engine.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// All kept out of line: once inlined, GCC takes the free() after this new for a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using pavona::CalcState;
+
+// Thirty opponents 1400..2270 with points set by hand: the first-rating path runs the
+// performance's ten steps over all of them and then the evaluation once more (330 expected
+// scores).
+CalcState HeaviestState() {
+    CalcState s;
+    for (int i = 1; i <= 30; ++i) {
+        s.Gegner[i] = static_cast<std::int16_t>(1400 + 30 * (i - 1));
+    }
+    s.Punkte = 19.5;
+    s.PunkteManuell = true;
+    s.EKoeff = 15;
+    return s;
+}
+
+void ReportAllocations(benchmark::State& state, long before) {
+    const long count = allocations.load() - before;
+    state.counters["heap_allocs"] = static_cast<double>(count);
+    if (count != 0) {
+        state.SkipWithError("the engine allocated");
+    }
+}
+
+void BM_HeaviestEvaluation(benchmark::State& state) {
+    const CalcState start = HeaviestState();
+    CalcState s = start;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        s = start;
+        benchmark::DoNotOptimize(s);
+        pavona::Evaluate(s, false);
+        benchmark::DoNotOptimize(s.DwzNeu);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_HeaviestEvaluation);
+
+// Widely spread opponents (8 × 400, 22 × 3000, 26 points): the first correction step would
+// leave the logarithm's domain and hands over to the bisection.
+void BM_SpreadOpponentsBisection(benchmark::State& state) {
+    CalcState start;
+    for (int i = 1; i <= 30; ++i) {
+        start.Gegner[i] = i <= 8 ? 400 : 3000;
+    }
+    start.Punkte = 26.0;
+    start.PunkteManuell = true;
+    start.DwzAlt = 2000;
+    start.EKoeff = 20;
+    CalcState s = start;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        s = start;
+        benchmark::DoNotOptimize(s);
+        pavona::Evaluate(s, true);
+        benchmark::DoNotOptimize(s.DwzNeu);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_SpreadOpponentsBisection);
+
+void BM_ExpectedScore(benchmark::State& state) {
+    double r = 1952.97;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(pavona::ExpectedScore(r, 1800));
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_ExpectedScore);
+
+}  // namespace
