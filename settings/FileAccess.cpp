@@ -106,24 +106,31 @@ struct Locked {
     struct stat status {};
 };
 
-[[noreturn]] void Fail(const std::string& path, bool asOpenError) {
-    if (asOpenError) {
+[[noreturn]] void FailReading(const std::string& path, Mode mode) {
+    if (mode == Mode::Lines) {
         throw OpenError(path);
     }
     throw WriteError(path);
 }
 
-Locked OpenLocked(const std::string& path, const std::string& target, Missing missing) {
-    const bool openError = missing == Missing::IsOpenError;
+[[noreturn]] void FailWriting(const std::string& path, Mode mode) {
+    if (mode == Mode::Lines) {
+        throw CreateError(path);
+    }
+    throw WriteError(path);
+}
+
+Locked OpenLocked(const std::string& path, const std::string& target, Mode mode) {
+    const bool create = mode == Mode::Profile;
     // A writer replaces the file by rename, so the file we locked may no longer be the one the
     // path names; then we lock the new one.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         Locked locked;
-        const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (openError ? 0 : O_CREAT);
+        const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
         locked.file = Fd(::open(target.c_str(), flags, 0666));
         if (!locked.file || ::fstat(locked.file.Get(), &locked.status) != 0 ||
             !S_ISREG(locked.status.st_mode)) {
-            Fail(path, openError);
+            FailReading(path, mode);
         }
         if (!LockExclusive(locked.file.Get())) {
             locked.lockFile =
@@ -139,15 +146,15 @@ Locked OpenLocked(const std::string& path, const std::string& target, Missing mi
             return locked;
         }
     }
-    Fail(path, openError);
+    FailReading(path, mode);
 }
 
-void ReplaceAtomically(const std::string& path, const std::string& target, const struct stat& old,
-                       const std::string& bytes) {
+void ReplaceAtomically(const std::string& path, Mode mode, const std::string& target,
+                       const struct stat& old, const std::string& bytes) {
     std::string tempName = target + ".XXXXXX";
     Fd temp(::mkostemp(tempName.data(), O_CLOEXEC));
     if (!temp) {
-        throw WriteError(path);
+        FailWriting(path, mode);
     }
     bool ok = ::fchmod(temp.Get(), old.st_mode & 07777) == 0;
     if (ok && ::geteuid() == 0) {
@@ -159,7 +166,7 @@ void ReplaceAtomically(const std::string& path, const std::string& target, const
     ok = ::close(temp.Release()) == 0 && ok;
     if (!ok || ::rename(tempName.c_str(), target.c_str()) != 0) {
         ::unlink(tempName.c_str());
-        throw WriteError(path);
+        FailWriting(path, mode);
     }
 }
 
@@ -178,15 +185,15 @@ std::optional<std::string> ReadIfAny(const std::string& path) {
     return bytes;
 }
 
-void Modify(const std::string& path, Missing missing, const Edit& edit) {
+void Modify(const std::string& path, Mode mode, const Edit& edit) {
     const std::string target = Target(path);
-    const Locked locked = OpenLocked(path, target, missing);
+    const Locked locked = OpenLocked(path, target, mode);
     std::string bytes;
     if (!ReadAll(locked.file.Get(), bytes)) {
-        Fail(path, missing == Missing::IsOpenError);
+        FailReading(path, mode);
     }
     if (const auto changed = edit(bytes)) {
-        ReplaceAtomically(path, target, locked.status, *changed);
+        ReplaceAtomically(path, mode, target, locked.status, *changed);
     }
 }
 

@@ -13,13 +13,15 @@ std::optional<std::string> ReadIfAny(const std::string& path);
 // What a change makes of the file's bytes; nothing when the file stays as it is.
 using Edit = std::function<std::optional<std::string>(const std::string& bytes)>;
 
-enum class Missing { Create, IsOpenError };
+// How a change reports failures, with the path:
+// Profile: a missing file is created; WriteError when the file cannot be read or replaced.
+// Lines: OpenError when the file is missing or cannot be read, CreateError when it cannot be
+// replaced.
+enum class Mode { Profile, Lines };
 
 // Holds the lock on the file while it reads, edits and replaces it: the new bytes go to a
 // temporary file in the same directory, which takes the old file's permissions and then replaces
-// it by rename. Throws OpenError (file that cannot be read, or is missing with
-// Missing::IsOpenError) or WriteError (file that cannot be read or replaced), both with `path`;
-// on failure the old file is left as it was.
-void Modify(const std::string& path, Missing missing, const Edit& edit);
+// it by rename. On failure the old file is left as it was.
+void Modify(const std::string& path, Mode mode, const Edit& edit);
 
 }  // namespace pavona::settings::file

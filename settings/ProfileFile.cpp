@@ -51,7 +51,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     if (!ini::CanHoldSection(section) || !ini::CanHoldKey(key)) {
         throw WriteError(path_);
     }
-    file::Modify(path_, file::Missing::Create,
+    file::Modify(path_, file::Mode::Profile,
                  [&](const std::string& bytes) -> std::optional<std::string> {
                      ini::Document doc = ini::Document::Parse(bytes);
                      if (!doc.Set(section, key, value)) {

@@ -116,13 +116,21 @@ EntryContents ReadEntry(std::string_view value) {
 }
 
 void RemoveEntryLine(const std::string& path, std::string_view name) {
-    // One locked, atomic rewrite stands for reading the lines, writing "LoeschenCount",
-    // writing the lines back and writing "LoeschenCount" again: the file ends the same.
-    file::Modify(path, file::Missing::IsOpenError,
+    constexpr std::string_view kCountSection = "Version 1.70";
+    constexpr std::string_view kCountKey = "LoeschenCount";
+    // The count is never read back; every deletion writes 1.
+    constexpr std::int32_t kCount = 1;
+    if (!file::ReadIfAny(path)) {
+        throw OpenError(path);
+    }
+    ProfileFile(path).WriteInteger(kCountSection, kCountKey, kCount);
+    // The lines are read again under the lock, so that a write of another instance since then
+    // is kept; the count is written into the same replacement, which therefore holds it.
+    file::Modify(path, file::Mode::Lines,
                  [&](const std::string& bytes) -> std::optional<std::string> {
                      ini::Document doc = ini::Document::Parse(bytes);
                      const bool removed = doc.RemoveKey(kStoreSection, name);
-                     const bool counted = doc.Set("Version 1.70", "LoeschenCount", "1");
+                     const bool counted = doc.Set(kCountSection, kCountKey, std::to_string(kCount));
                      if (!removed && !counted) {
                          return std::nullopt;
                      }

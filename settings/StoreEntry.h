@@ -51,7 +51,8 @@ EntryContents ReadEntry(std::string_view value);
 
 // Removes the entry's line from section "Daten", with the "LoeschenCount" writes.
 // A name without a line removes nothing and is no error. OpenError when the file is missing or
-// cannot be read, WriteError when it cannot be replaced; the file then stays as it was.
+// cannot be read; WriteError when the count cannot be written, CreateError when the lines
+// cannot be written back; the entry then stays in the file.
 void RemoveEntryLine(const std::string& path, std::string_view name);
 
 // The name as it will be used as a key: blanks at both ends removed, cut to 127 characters.

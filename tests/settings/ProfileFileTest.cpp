@@ -201,6 +201,27 @@ TEST_F(ProfileFileTest, IntegersAndBooleansAreWrittenAsDecimalText) {
     EXPECT_EQ(ReadFile(), "[Version 1.71]\r\nCalcs=-2147483648\r\nHints=1\r\nOther=0\r\n");
 }
 
+TEST_F(ProfileFileTest, TheFirstCloseLaysOutTheFileInTheOrderOfItsWrites) {
+    ProfileFile ini = Profile();
+    ini.WriteInteger("Version 1.71", "Lifes", 1);
+    ini.WriteInteger("Version 1.71", "Calcs", 0);
+    ini.WriteString("Version 1.71", "LastDate", "22.12.2026");
+    ini.WriteString("Version 1.71", "Dir", dir_);
+    ini.WriteInteger("Position", "Left", 120);
+    ini.WriteInteger("Position", "Top", 124);
+    ini.WriteBool("Version 1.71", "Hints", true);
+    ini.WriteInteger("GebDat", "Jahr", 1970);
+    ini.WriteInteger("GebDat", "Monat", 10);
+    ini.WriteInteger("GebDat", "Tag", 10);
+    ini.WriteInteger("GebDat", "TIndex", 10);
+    EXPECT_EQ(ReadFile(),
+              "[Version 1.71]\r\nLifes=1\r\nCalcs=0\r\nLastDate=22.12.2026\r\nDir=" + dir_ +
+                  "\r\nHints=1\r\n[Position]\r\nLeft=120\r\nTop=124\r\n[GebDat]\r\n"
+                  "Jahr=1970\r\nMonat=10\r\nTag=10\r\nTIndex=10\r\n");
+    EXPECT_EQ(ini.ReadInteger("Version 1.71", "Lifes", 0), 1);
+    EXPECT_TRUE(ini.ReadBool("Version 1.71", "Hints", false));
+}
+
 TEST_F(ProfileFileTest, KeysTheFormatCannotHoldAreRefused) {
     for (const char* key : {"", "  ", "a=b", "[x", ";x", "a\nb"}) {
         SCOPED_TRACE(key);

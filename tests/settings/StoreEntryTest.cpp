@@ -256,19 +256,30 @@ TEST_F(StoreFile, DeletingFromAMissingOrUnwritableFileFailsWithThePath) {
     EXPECT_THROW(RemoveEntryLine(path_, "x"), OpenError);
     std::filesystem::remove(path_);
 
-    const std::string old = "[Daten]\r\nx=1\r\ny=2\r\n";
-    WriteFile(old);
-    ::chmod(path_.c_str(), 0644);
+    // In a read-only directory the count's write fails first; when the count is there already,
+    // writing the lines back fails.
     ::chmod(dir_.c_str(), 0555);
-    EXPECT_TRUE(AsOrdinaryUser([this] {
-        try {
-            RemoveEntryLine(path_, "x");
-        } catch (const WriteError& e) {
-            return e.what() == "Kann nicht nach " + path_ + " schreiben";
-        }
-        return false;
-    }));
-    EXPECT_EQ(ReadFile(), old);
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Daten]\r\nx=1\r\ny=2\r\n", "Kann nicht nach " + path_ + " schreiben"},
+        {"[Daten]\r\nx=1\r\n[Version 1.70]\r\nLoeschenCount=1\r\n",
+         "Kann Datei " + path_ + " nicht erstellen"},
+    };
+    for (const auto& [old, message] : cases) {
+        SCOPED_TRACE(message);
+        ::chmod(dir_.c_str(), 0755);
+        WriteFile(old);
+        ::chmod(path_.c_str(), 0644);
+        ::chmod(dir_.c_str(), 0555);
+        EXPECT_TRUE(AsOrdinaryUser([this, &message] {
+            try {
+                RemoveEntryLine(path_, "x");
+            } catch (const pavona::Error& e) {
+                return e.what() == message;
+            }
+            return false;
+        }));
+        EXPECT_EQ(ReadFile(), old);
+    }
 }
 
 TEST_F(StoreFile, AHandEditedFileKeepsItsOtherEntries) {
