@@ -30,9 +30,6 @@ ListIndexError::ListIndexError() : Error("Listenindex außerhalb des zulässigen
 
 namespace {
 
-// The file keeps at most this many characters of a key.
-constexpr int kKeyLength = 127;
-
 std::string ToStd(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -42,15 +39,6 @@ QString FromStd(const std::string& text) {
 
 std::string FilePath() {
     return st::SettingsPath(QFile::encodeName(StartDir).toStdString());
-}
-
-// The name as the file keys it: its first characters, never half a character.
-QString AsKey(const QString& name) {
-    int length = 0;
-    for (int chars = 0; length < name.size() && chars < kKeyLength; ++chars) {
-        length += name.at(length).isHighSurrogate() && length + 1 < name.size() ? 2 : 1;
-    }
-    return name.left(length);
 }
 
 // Sorted as a reader expects: case and accents do not separate "Ärger" from "arg".
@@ -224,7 +212,7 @@ void TForm3::Button2Click() {
         const QString name = FromStd(st::CheckedEntryName(ToStd(SpeicherName)));
         st::ProfileFile(FilePath()).WriteString(st::kStoreSection, ToStd(name), value);
         if (!IsListed(name)) {
-            AddName(AsKey(name));
+            AddName(name);
         }
         LoeschenButton->setEnabled(true);
     }
@@ -285,9 +273,8 @@ void TForm3::AddName(const QString& name) {
 }
 
 bool TForm3::IsListed(const QString& name) const {
-    const QString key = AsKey(name);
     for (int row = 0; row < ListBox1->count(); ++row) {
-        if (AsKey(ListBox1->item(row)->text()).compare(key, Qt::CaseInsensitive) == 0) {
+        if (ListBox1->item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
