@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadialGradient>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -297,6 +296,12 @@ QPixmap DrawStorePicture(QSize size) {
     sky.setColorAt(0, QColor(10, 40, 80));
     sky.setColorAt(1, QColor(20, 100, 110));
     p.fillRect(QRectF(0, 0, 120, 117), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 250, 220));
+    for (const QPointF star : {QPointF(14, 16), QPointF(100, 10), QPointF(24, 60), QPointF(104, 48),
+                               QPointF(88, 86), QPointF(10, 98)}) {
+        p.drawEllipse(star, 1.1, 1.1);
+    }
 
     const QColor light(240, 217, 181);
     const QColor dark(181, 136, 99);
@@ -314,6 +319,7 @@ QPixmap DrawStorePicture(QSize size) {
     p.setPen(QPen(QColor(30, 30, 30), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     QPainterPath cross;
+    cross.setFillRule(Qt::WindingFill);
     cross.addRoundedRect(QRectF(56.5, 6, 7, 26), 1.5, 1.5);
     cross.addRoundedRect(QRectF(49, 12, 22, 7), 1.5, 1.5);
     p.drawPath(cross.simplified());
@@ -337,11 +343,5 @@ QPixmap DrawStorePicture(QSize size) {
     p.drawRoundedRect(QRectF(31, 110, 58, 9), 3, 3);
     p.drawRoundedRect(QRectF(26, 118, 68, 9), 3, 3);
 
-    QRadialGradient glow(60, 48, 14);
-    glow.setColorAt(0, QColor(255, 215, 90, 200));
-    glow.setColorAt(1, QColor(255, 215, 90, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(QPointF(60, 48), 9, 9);
     return pixmap;
 }
