@@ -89,13 +89,18 @@ void CheckDocument(std::string_view bytes) {
 
 // The same through the file, for some inputs (the file system is slow).
 void CheckFile(std::string_view bytes) {
-    static const std::string dir = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz-pavona-XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr);
-        return pattern;
-    }();
-    const std::string path = SettingsPath(dir);
+    struct TempDir {
+        std::string path;
+        TempDir() : path((std::filesystem::temp_directory_path() / "fuzz-pavona-XXXXXX").string()) {
+            Require(::mkdtemp(path.data()) != nullptr);
+        }
+        ~TempDir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const TempDir dir;
+    const std::string path = SettingsPath(dir.path);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
