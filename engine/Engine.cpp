@@ -15,10 +15,11 @@ namespace {
 using Ext = long double;
 
 double Real(Ext v) {
-    if (!std::isfinite(v)) {
+    const auto r = static_cast<double>(v);
+    if (!std::isfinite(r)) {
         throw InvalidOpError();
     }
-    return static_cast<double>(v);
+    return r;
 }
 
 // The same without the check, for the hot loop of the expected score, whose values are
@@ -123,7 +124,7 @@ constexpr Ext kCoeff[15] = {
     5.112434789e-12L,   2.121761474e-13L, 8.133418983e-15L, 2.896516732e-16L, 9.631274853e-18L,
 };
 
-// The expected scores of rating r against several opponents at once. Each value goes through
+// The expected scores of rating r against up to 30 opponents at once. Each value goes through
 // exactly the steps of one expected score; the opponents only run side by side, term by term,
 // because every term rounds through a double and one opponent alone would wait on that
 // round trip at each of its 15 terms.

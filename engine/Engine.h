@@ -57,6 +57,9 @@ void Evaluate(CalcState& s, bool oldRatingGiven);
 void EvaluateWithRating(CalcState& s, bool oldRatingGiven);
 void FirstRating(CalcState& s);
 void CountOpponents(CalcState& s);
+// Performance: ten correction steps from a logistic estimate around Niveau. More points than
+// games count as every game won; where a step's logarithm would be undefined (widely spread
+// opponents), it is the rating at which the expected scores add up to the points.
 void CalcLeistung(CalcState& s);
 
 // The intermediate values of the performance's correction steps, for checking them.
