@@ -129,39 +129,42 @@ constexpr Ext kCoeff[15] = {
 // because every term rounds through a double and one opponent alone would wait on that
 // round trip at each of its 15 terms.
 void ExpectedScores(double r, const std::int16_t* g, int count, double* out) {
+    // Only the opponents inside the window need the series; they are gathered here.
     std::array<double, 30> p;
     std::array<double, 30> x2;
     std::array<double, 30> sum;
-    std::array<bool, 30> inWindow;
+    std::array<int, 30> place;
+    int inWindow = 0;
     const Ext divisor = 200.0L * std::sqrt(2.0L);
     for (int k = 0; k < count; ++k) {
         const double d = Narrow(Ext{r} - g[k]);
-        inWindow[k] = std::fabs(d) < 750.0;
-        // Outside the window the series is not needed; x = 0 keeps its terms harmless.
-        const double x = inWindow[k] ? Narrow(Ext{d} / divisor) : 0.0;
-        x2[k] = Narrow(Ext{x} * x);
-        p[k] = x;
-        sum[k] = 0;
-        out[k] = d > 0 ? 1.0 : 0.0;
+        if (std::fabs(d) < 750.0) {
+            const double x = Narrow(Ext{d} / divisor);
+            p[inWindow] = x;
+            x2[inWindow] = Narrow(Ext{x} * x);
+            sum[inWindow] = 0;
+            place[inWindow] = k;
+            ++inWindow;
+        } else {
+            out[k] = d > 0 ? 1.0 : 0.0;
+        }
     }
     for (int n = 0; n < 15; ++n) {
         const Ext c = kCoeff[n];
         if (n % 2 == 0) {
-            for (int k = 0; k < count; ++k) {
+            for (int k = 0; k < inWindow; ++k) {
                 sum[k] = Narrow(Ext{sum[k]} + c * p[k]);
                 p[k] = Narrow(Ext{p[k]} * x2[k]);
             }
         } else {
-            for (int k = 0; k < count; ++k) {
+            for (int k = 0; k < inWindow; ++k) {
                 sum[k] = Narrow(Ext{sum[k]} - c * p[k]);
                 p[k] = Narrow(Ext{p[k]} * x2[k]);
             }
         }
     }
-    for (int k = 0; k < count; ++k) {
-        if (inWindow[k]) {
-            out[k] = Narrow(Ext{sum[k]} + 0.5L);
-        }
+    for (int k = 0; k < inWindow; ++k) {
+        out[place[k]] = Narrow(Ext{sum[k]} + 0.5L);
     }
 }
 
