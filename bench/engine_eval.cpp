@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -60,6 +61,19 @@ void ReportAllocations(benchmark::State& state, long before) {
 void BM_HeaviestEvaluation(benchmark::State& state) {
     const CalcState start = HeaviestState();
     CalcState s = start;
+    // All ten steps must run, each over all 30 opponents inside the expected-score window.
+    pavona::CountOpponents(s);
+    pavona::LeistungSteps steps;
+    pavona::CalcLeistung(s, &steps);
+    for (int i = 1; i <= 30; ++i) {
+        if (std::fabs(s.Leistung - s.Gegner[i]) >= 750) {
+            state.SkipWithError("an opponent outside the window");
+        }
+    }
+    if (steps.stepsRun != 10) {
+        state.SkipWithError("not the ten steps");
+        return;
+    }
     const long before = allocations.load();
     for (auto _ : state) {
         s = start;
@@ -83,6 +97,13 @@ void BM_SpreadOpponentsBisection(benchmark::State& state) {
     start.DwzAlt = 2000;
     start.EKoeff = 20;
     CalcState s = start;
+    pavona::CountOpponents(s);
+    pavona::LeistungSteps steps;
+    pavona::CalcLeistung(s, &steps);
+    if (!steps.bisected) {
+        state.SkipWithError("no bisection");
+        return;
+    }
     const long before = allocations.load();
     for (auto _ : state) {
         s = start;
