@@ -223,9 +223,15 @@ QPixmap HintsPressed() {
 QPixmap HintsDown() {
     QPixmap pixmap = FramedSquare(kYellow, kDarkBlue);
     QPainter painter(&pixmap);
-    painter.setPen(QPen(kDarkBlue, 2));
-    painter.drawLine(QPointF(3, 3), QPointF(13, 13));
-    painter.drawLine(QPointF(13, 3), QPointF(3, 13));
+    // Two pixels wide diagonals, corner to corner inside the frame.
+    for (int i = 3; i <= 12; ++i) {
+        painter.fillRect(i, i, 1, 1, kDarkBlue);
+        painter.fillRect(i, 15 - i, 1, 1, kDarkBlue);
+        if (i < 12) {
+            painter.fillRect(i + 1, i, 1, 1, kDarkBlue);
+            painter.fillRect(i + 1, 15 - i, 1, 1, kDarkBlue);
+        }
+    }
     return pixmap;
 }
 
@@ -242,6 +248,11 @@ TSchalterForm::TSchalterForm()
       SpeedButton2(new SpeedButton(this)),
       SpeedButton3(new SpeedButton(this)),
       SpeedButton5(new SpeedButton(this)) {
+    setObjectName(QStringLiteral("SchalterForm"));
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
     ui::SetCaption(this, QString());
     setFont(ui::SystemFont(16));
     resize(275, 31);

@@ -1,12 +1,15 @@
 #include "ui/Unit4.h"
 
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/TextToInt.h"
@@ -16,6 +19,32 @@
 #include "ui/Toolkit.h"
 
 namespace {
+
+// A field that selects its whole text when the focus is moved into it by Tab or by the
+// program, so that typing replaces the old value; a mouse click places the cursor instead.
+// When the dialog comes back to the front the field keeps what was selected, except on the
+// first activation after a showing: that is the program putting the focus there.
+class AutoSelectEdit : public QLineEdit {
+  public:
+    AutoSelectEdit(const QString& text, QWidget* parent, bool* freshShow)
+        : QLineEdit(text, parent), freshShow_(freshShow) {}
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        const bool select = reason == Qt::ActiveWindowFocusReason
+                                ? *freshShow_
+                                : reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+        *freshShow_ = false;
+        if (select) {
+            selectAll();
+        }
+    }
+
+  private:
+    bool* freshShow_;
+};
 
 // The field's number, or nothing while its text is no integer.
 std::optional<std::int32_t> Read(const QLineEdit* edit) {
@@ -38,18 +67,30 @@ TEKoDialog::TEKoDialog()
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       Label1(new QLabel(QStringLiteral("Geburtsdatum :"), this)),
-      GebTagEdit(new QLineEdit(QStringLiteral("31"), this)),
+      GebTagEdit(new AutoSelectEdit(QStringLiteral("31"), this, &freshShow_)),
       Punkt1(new QLabel(QStringLiteral("."), this)),
-      GebMonatEdit(new QLineEdit(QStringLiteral("09"), this)),
+      GebMonatEdit(new AutoSelectEdit(QStringLiteral("09"), this, &freshShow_)),
       Punkt2(new QLabel(QStringLiteral("."), this)),
-      GebJahrEdit(new QLineEdit(QStringLiteral("1970"), this)),
+      GebJahrEdit(new AutoSelectEdit(QStringLiteral("1970"), this, &freshShow_)),
       Label2(new QLabel(QStringLiteral("nicht relevant, wenn vor dem"), this)),
       EKoMaxDatum(new QLabel(QStringLiteral("20.12.1972"), this)),
       Label3(new QLabel(QStringLiteral("Turnierindex :"), this)),
-      TIndexEdit(new QLineEdit(QStringLiteral("10"), this)),
+      TIndexEdit(new AutoSelectEdit(QStringLiteral("10"), this, &freshShow_)),
       Label4(new QLabel(QStringLiteral("nicht relevant, wenn größer als 5"), this)),
       Button1(new QPushButton(QStringLiteral("OK"), this)),
       Button2(new QPushButton(QStringLiteral("Löschen"), this)) {
+    setObjectName(QStringLiteral("EKoDialog"));
+    const std::pair<QWidget*, const char*> names[] = {
+        {Label1, "Label1"},  {GebTagEdit, "GebTagEdit"},
+        {Punkt1, "Punkt1"},  {GebMonatEdit, "GebMonatEdit"},
+        {Punkt2, "Punkt2"},  {GebJahrEdit, "GebJahrEdit"},
+        {Label2, "Label2"},  {EKoMaxDatum, "EKoMaxDatum"},
+        {Label3, "Label3"},  {TIndexEdit, "TIndexEdit"},
+        {Label4, "Label4"},  {Button1, "Button1"},
+        {Button2, "Button2"}};
+    for (const auto& [control, name] : names) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
     ui::SetCaption(this, QStringLiteral("Entw.-Koeff. Zusatz"));
     setFont(ui::SystemFont(17));
     resize(257, 141);
@@ -101,6 +142,15 @@ TEKoDialog::TEKoDialog()
 
     ui::ScaleToScreen(this);
     setFixedSize(size());
+    // Labels are as wide as their text, as the old labels sized themselves.
+    for (QLabel* label : {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    }
+    // Qt keeps two pixels on either side inside an edit's frame that the old fields did not
+    // have; the narrow date fields need them for their digits.
+    for (QLineEdit* edit : {GebTagEdit, GebMonatEdit, GebJahrEdit, TIndexEdit}) {
+        edit->setTextMargins(-2, 0, -2, 0);
+    }
     ui::MoveOuter(this, QPoint(214, 184));
 
     FormCreate();
@@ -110,6 +160,7 @@ void TEKoDialog::showEvent(QShowEvent* event) {
     // Every showing re-reads today's date and the stored values; a window restored by the
     // window manager is no new showing.
     if (!event->spontaneous()) {
+        freshShow_ = true;
         ui::Guarded([this] { FormCreate(); });
     }
     QWidget::showEvent(event);

@@ -40,4 +40,7 @@ class TEKoDialog : public QWidget {
   private:
     // Empties the field (its change handler runs again and stops) and puts the focus into it.
     void Reject(QLineEdit* edit);
+
+    // Shown, and the focus not yet in any of its fields.
+    bool freshShow_ = false;
 };
