@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "settings/IniText.h"
 #include "settings/ProfileFile.h"
 #include "settings/StoreEntry.h"
 #include "ui/Btnunit.h"
@@ -271,9 +272,11 @@ void TForm3::AddName(const QString& name) {
     ListBox1->addItem(item);
 }
 
+// Listed already as the file matches names.
 bool TForm3::IsListed(const QString& name) const {
+    const std::string key = ToStd(name);
     for (int row = 0; row < ListBox1->count(); ++row) {
-        if (ListBox1->item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
+        if (st::ini::NamesEqual(ToStd(ListBox1->item(row)->text()), key)) {
             return true;
         }
     }

@@ -246,16 +246,17 @@ TEST_F(StoreTest, NamesKeepTheirUmlautsAndLoseTheirOuterBlanks) {
     Form3->Open();
     ASSERT_TRUE(SaveAs("  Übung Größe  "));
     ASSERT_TRUE(SaveAs("ärger"));
+    SetInputs("1600", {});
+    ASSERT_TRUE(SaveAs("ÄRGER"));  // the same name to the file
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(
         IniText(),
-        QString("[Daten]\r\nÜbung Größe=2500 102020110\r\nÄrger=2500 102020110\r\n").toUtf8());
+        QString("[Daten]\r\nÜbung Größe=2500 102020110\r\nÄrger=2600 102020110\r\n").toUtf8());
     EXPECT_EQ(Listed(), (QStringList{"Ärger", "Übung Größe"}));
 
     Form3->Open();
     EXPECT_EQ(Listed(), (QStringList{"Ärger", "Übung Größe"}));
     Select("Übung Größe");
-    SetInputs("", {});
     Form3->Button1->click();
     EXPECT_EQ(Form1->DwzAltEdit->text(), "1500");
 }
