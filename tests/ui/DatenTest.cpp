@@ -197,6 +197,23 @@ TEST_F(StoreTest, SavedInputsLoadBackWithTheOpponentsPacked) {
     EXPECT_EQ(Form1->RundenEdit->text(), "2");
 }
 
+TEST_F(StoreTest, OpponentsOfBothWindowsComeBackInOrder) {
+    SetBirth(1970, 10, 10, 10);
+    SetInputs("1500", {{2, "1401"}, {9, "1402"}, {10, "1403"}, {17, "1404"}, {30, "1405"}});
+    Form3->Open();
+    ASSERT_TRUE(SaveAs("Liga"));
+    EXPECT_EQ(IniText(), "[Daten]\r\nLiga=2500 2401 2402 2403 2404 2405 102020110\r\n");
+
+    ClearInputs();
+    Form3->Button1->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QString expected[] = {"1401", "1402", "1403", "1404", "1405"};
+    for (int field = 1; field <= 30; ++field) {
+        EXPECT_EQ(GegnerEdit[field]->text(), field <= 5 ? expected[field - 1] : QString()) << field;
+    }
+    EXPECT_EQ(Calc.Runden, 5);
+}
+
 TEST_F(StoreTest, LeavingTheDialogWithoutANameWritesNothing) {
     const QByteArray file = "[Daten]\r\nA1=2500 102020110\r\nB2=2600 102020110\r\n";
     const std::pair<const char*, std::function<void()>> answers[] = {
