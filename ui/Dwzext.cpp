@@ -1,5 +1,6 @@
 #include "ui/Dwzext.h"
 
+#include <QApplication>
 #include <QGroupBox>
 
 #include "ui/Dwzform.h"
@@ -48,7 +49,12 @@ void TForm2::OpenAtEnterPosition() {
 }
 
 void TForm2::OpenBottomAligned() {
+    // Where the platform activates a window when it is shown, the active one stays active.
+    QWidget* active = isVisible() ? nullptr : QApplication::activeWindow();
     show();
+    if (active != nullptr && active != this) {
+        active->activateWindow();
+    }
     const QRect main = ui::OuterGeometry(Form1);
     ui::MoveOuter(this, QPoint(ui::RightOf(Form1),
                                main.top() + main.height() - ui::OuterGeometry(this).height()));

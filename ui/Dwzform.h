@@ -17,7 +17,7 @@ class SpinButton;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm1();
     ~TForm1() override;
 
@@ -71,10 +71,10 @@ public:
     void Button1Click();
     void Timer1Timer();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     bool showHint_ = true;
 };
 

@@ -235,7 +235,7 @@ void ClearX11Title(QWidget* window) {
             connection,
             xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
             nullptr);
-        xcb_atom_t result = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return result;
     };
@@ -344,7 +344,12 @@ void SuspendExitProcessing(bool suspended) {
 
 void SetKeyPreview(QWidget* window, KeyDownHandler down, KeyPressHandler press) {
     auto& filter = KeyFilter::Instance();
+    // Only where keys arrive: a key a control ignores goes on to its parents, and it must not
+    // be previewed twice.
     for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
         KeyHooks& hooks = filter.HooksOf(control);
         hooks.previewDown = down;
         hooks.previewPress = press;

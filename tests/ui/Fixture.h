@@ -30,12 +30,18 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <ostream>
 
 #include "ui/Dwzext.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
 #include "ui/Tdwzunit.h"
 #include "ui/Toolkit.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class WindowTest : public ::testing::Test {
   protected:
