@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/IniText.h"
 #include "settings/ProfileFile.h"
@@ -83,14 +84,6 @@ std::string EntryFromMainWindow() {
     return st::BuildEntry(in.oldRating, in.opponents, in.birth);
 }
 
-QString CutToNameLength(const QString& text) {
-    QString name = text.left(255);
-    if (!name.isEmpty() && name.back().isHighSurrogate()) {
-        name.chop(1);
-    }
-    return name;
-}
-
 }  // namespace
 
 TForm3::TForm3()
@@ -107,6 +100,14 @@ TForm3::TForm3()
     ui::SetCaption(this, QStringLiteral("Speicher"));
     setFont(ui::SystemFont(16));
 
+    const std::pair<QObject*, const char*> names[] = {
+        {ListBox1, "ListBox1"}, {Button1, "Button1"}, {Button2, "Button2"},
+        {Button3, "Button3"},   {Button5, "Button5"}, {LoeschenButton, "LoeschenButton"},
+        {Image1, "Image1"},     {Timer1, "Timer1"},
+    };
+    for (const auto& [object, name] : names) {
+        object->setObjectName(QString::fromLatin1(name));
+    }
     ListBox1->setGeometry(2, 2, 159, 241);
     ListBox1->setSortingEnabled(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -229,7 +230,7 @@ void TForm3::Button3Click() {
     if (!name) {
         throw ListIndexError();
     }
-    SpeicherName = CutToNameLength(*name);
+    SpeicherName = AsSpeicherName(*name);
     const std::string value = EntryFromMainWindow();
     const std::string key = st::CheckedEntryName(ToStd(SpeicherName));
     st::ProfileFile(FilePath()).WriteString(st::kStoreSection, key, value);

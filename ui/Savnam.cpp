@@ -14,14 +14,6 @@ namespace {
 constexpr int kEnterKey = 13;
 constexpr int kNameLength = 255;
 
-QString CutToNameLength(const QString& text) {
-    QString name = text.left(kNameLength);
-    if (!name.isEmpty() && name.back().isHighSurrogate()) {
-        name.chop(1);
-    }
-    return name;
-}
-
 // The name field: selects its whole text when the focus comes by keyboard or activation (a
 // click places the caret instead), and hands Enter to the dialog.
 class NameEdit : public QLineEdit {
@@ -56,6 +48,14 @@ class NameEdit : public QLineEdit {
 
 }  // namespace
 
+QString AsSpeicherName(const QString& text) {
+    QString name = text.left(kNameLength);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) {
+        name.chop(1);
+    }
+    return name;
+}
+
 TSaveName::TSaveName()
     : SaveNameLabel(new QLabel(QStringLiteral("Name :"), this)),
       SaveNameEdit(new NameEdit(this)),
@@ -67,6 +67,10 @@ TSaveName::TSaveName()
     ui::SetCaption(this, QStringLiteral("Speichern"));
     setFont(ui::SystemFont(16));
 
+    SaveNameLabel->setObjectName(QStringLiteral("SaveNameLabel"));
+    SaveNameEdit->setObjectName(QStringLiteral("SaveNameEdit"));
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
     SaveNameLabel->setGeometry(10, 10, 68, 25);
     SaveNameEdit->setGeometry(10, 40, 181, 30);
     OkButton->setGeometry(16, 79, 65, 32);
@@ -95,11 +99,11 @@ TSaveName::TSaveName()
 }
 
 void TSaveName::SaveNameEditEnter() {
-    SpeicherName = CutToNameLength(SaveNameEdit->text());
+    SpeicherName = AsSpeicherName(SaveNameEdit->text());
 }
 
 void TSaveName::OkButtonClick() {
-    SpeicherName = CutToNameLength(SaveNameEdit->text());
+    SpeicherName = AsSpeicherName(SaveNameEdit->text());
 }
 
 void TSaveName::FormActivate() {
@@ -127,14 +131,14 @@ void TSaveName::CancelButtonClick() {
 // A lone first character becomes a capital; the change this causes finds it capital already.
 void TSaveName::SaveNameEditChange() {
     const QString text = SaveNameEdit->text();
-    if (text.size() != 1) {
+    if (text.toUcs4().size() != 1) {
         return;
     }
     const QString upper = text.toUpper();
     // A letter without a single capital (ß) stays as it is.
-    if (upper.size() == 1 && upper != text) {
+    if (upper.toUcs4().size() == 1 && upper != text) {
         SaveNameEdit->setText(upper);
-        SaveNameEdit->setCursorPosition(1);
+        SaveNameEdit->setCursorPosition(static_cast<int>(upper.size()));
     }
 }
 

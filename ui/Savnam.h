@@ -7,6 +7,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// A text as SpeicherName holds it: its first 255 characters.
+QString AsSpeicherName(const QString& text);
+
 class TSaveName : public QDialog {
     Q_OBJECT
   public:
