@@ -414,7 +414,15 @@ QRect OuterGeometry(const QWidget* window) {
 }
 
 void MoveOuter(QWidget* window, QPoint topLeft) {
-    // For a window, move() places the outer edges; before the first show Qt asks the window
+    // Just shown, the window manager has not framed it yet and Qt would place the client area
+    // where the frame belongs: place the client area inside the frame it is going to get.
+    const QMargins& frame = KnownFrame();
+    if (window->isVisible() && window->frameGeometry() == window->geometry() && !frame.isNull()) {
+        window->setGeometry(
+            QRect(topLeft + QPoint(frame.left(), frame.top()), window->geometry().size()));
+        return;
+    }
+    // Otherwise move() places the outer edges; before the first show Qt asks the window
     // manager for the same (north-west gravity).
     window->move(topLeft);
 }
