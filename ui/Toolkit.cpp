@@ -392,25 +392,20 @@ void FocusTo(QWidget* control) {
 }
 
 QRect OuterGeometry(const QWidget* window) {
-    if (window->isVisible()) {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                               frame.right() - client.right(), frame.bottom() - client.bottom());
-        if (!margins.isNull()) {
-            KnownFrame() = margins;
-            return frame;
-        }
-        if (window->testAttribute(Qt::WA_WState_Created) && window->windowHandle() != nullptr &&
-            window->windowHandle()->isExposed()) {
-            return frame;  // shown without a frame: no window manager
-        }
-    }
-    // Not shown (or not yet framed): assume the frame of our other windows.
+    const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
+    if (frame != client) {
+        KnownFrame() = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom());
+        return frame;
+    }
+    // No frame known for this window: assume the one our other windows got.
     const QMargins& m = KnownFrame();
-    return QRect(client.left() - m.left(), client.top() - m.top(),
-                 client.width() + m.left() + m.right(), client.height() + m.top() + m.bottom());
+    if (window->isVisible()) {  // just shown, not yet framed
+        return client.marginsAdded(m);
+    }
+    // Never shown: Qt keeps the outer top-left that move() was given.
+    return QRect(client.topLeft(), client.size().grownBy(m));
 }
 
 void MoveOuter(QWidget* window, QPoint topLeft) {
