@@ -43,7 +43,7 @@ struct ExtKeyCase {
 };
 
 void PrintTo(const ExtKeyCase& c, std::ostream* os) {
-    *os << c.from << " " << QTest::toString(c.key) << " -> " << c.to;
+    *os << c.from << " " << KeyName(c.key) << " -> " << c.to;
 }
 
 class ExtKeyTest : public WindowTest, public ::testing::WithParamInterface<ExtKeyCase> {};

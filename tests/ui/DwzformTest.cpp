@@ -15,6 +15,7 @@
 
 #include "ui/Btnunit.h"
 #include "ui/Daten.h"
+#include "ui/Savnam.h"
 #include "ui/Unit4.h"
 
 namespace {
@@ -174,6 +175,13 @@ TEST_F(WindowTest, MainWindowHasItsDesignedSizeCaptionAndControls) {
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(Form1->Timer1->interval(), 100);
     EXPECT_EQ(Form1->findChild<QLineEdit*>("NiveauEdit"), Form1->NiveauEdit);
+    // Only closing the main window ends the program.
+    EXPECT_TRUE(Form1->testAttribute(Qt::WA_QuitOnClose));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Form2, SchalterForm, Form3, SaveName, EKoDialog}) {
+        EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose)) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(WindowTest, TabWalksTheOldRatingTheOpponentsAndK) {
@@ -454,8 +462,8 @@ QWidget* Control(int n) {
 }
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << "from " << c.from << " key " << QTest::toString(c.key) << (c.extOpen ? " open" : "")
-        << " -> " << c.to << " with " << c.exits << " exits";
+    *os << "from " << c.from << " key " << KeyName(c.key) << (c.extOpen ? " open" : "") << " -> "
+        << c.to << " with " << c.exits << " exits";
 }
 
 class KeyTableTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "ui/Dwzext.h"
 #include "ui/Dwzform.h"
@@ -41,6 +42,12 @@
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
+}
+
+// A key's name for failure messages.
+inline std::string KeyName(Qt::Key key) {
+    const std::unique_ptr<char[]> name(QTest::toString(key));
+    return name ? std::string(name.get()) : std::to_string(key);
 }
 
 class WindowTest : public ::testing::Test {
