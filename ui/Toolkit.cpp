@@ -379,10 +379,8 @@ void SetHintSwitch(QWidget* window, std::function<bool()> on) {
 
 void FocusTo(QWidget* control) {
     QWidget* window = control->window();
-    if (!window->isVisible()) {
-        window->show();
-    }
-    if (QApplication::activeWindow() != window) {
+    // A hidden window is not shown by this: the control takes the focus when it is.
+    if (window->isVisible() && QApplication::activeWindow() != window) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
             window->raise();
         }

@@ -75,6 +75,7 @@ void SetHint(QWidget* control, const QString& hint);
 void SetHintSwitch(QWidget* window, std::function<bool()> on);
 
 // Focus to the control; when it lies in another window, that window becomes the active one.
+// In a hidden window the control becomes the one focused when the window is shown.
 void FocusTo(QWidget* control);
 
 // Outer window edges (frame included), also for a window not yet shown.

@@ -132,6 +132,15 @@ TEST_F(OpponentTest, TextSetByTheProgramIsTakenOverAsTyped) {
     Field(4)->setText("1800");  // the same text: no change
     EXPECT_EQ(Calc.Calcs, calcs);
     EXPECT_EQ(Calc.Runden, 1);
+
+    // A rating set into a field of the hidden window: its successor would take the focus,
+    // but the window stays hidden and the main window keeps the focus.
+    Field(12)->setText("1500");
+    Settle();
+    EXPECT_EQ(Calc.Gegner[12], 1500);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Focused()->window(), Form1);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
