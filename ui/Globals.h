@@ -37,13 +37,13 @@ extern QString SpeicherName;
 // handler runs, with a fresh calculation state. Destroying it destroys the windows.
 // The program and the tests create the windows through this alone.
 class AppWindows {
-public:
+  public:
     AppWindows();
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
 
-private:
+  private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TSchalterForm> schalterForm_;

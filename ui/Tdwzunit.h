@@ -6,7 +6,7 @@
 
 class TDWZEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     TDWZEdit(QWidget* parent, int tag);
 
     int Tag() const { return tag_; }
@@ -14,6 +14,6 @@ public:
     void DWZEditChange();
     void DWZEditExit();
 
-private:
+  private:
     int tag_;
 };
