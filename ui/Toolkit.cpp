@@ -51,15 +51,26 @@ class FocusTracker : public QObject {
 
     bool suspended = false;
 
+    // A focus move into a window that is not active takes effect only when the window manager
+    // activates it; the control left there gets its exit now, inside the move, all the same.
+    void MovingInto(QWidget* control) {
+        if (!suspended && control->window() != QApplication::activeWindow()) {
+            Arrived(control);
+        }
+    }
+
   private:
     explicit FocusTracker(QObject* parent) : QObject(parent) {
         connect(qApp, &QApplication::focusChanged, this, &FocusTracker::FocusChanged);
     }
 
     void FocusChanged(QWidget*, QWidget* now) {
-        if (now == nullptr || suspended) {
-            return;
+        if (now != nullptr && !suspended) {
+            Arrived(now);
         }
+    }
+
+    void Arrived(QWidget* now) {
         QWidget* window = now->window();
         auto it = lastFocus_.find(window);
         if (it == lastFocus_.end()) {
@@ -386,7 +397,9 @@ void FocusTo(QWidget* control) {
         }
         window->activateWindow();
     }
-    control->setFocus(Qt::OtherFocusReason);
+    FocusTracker::Instance().MovingInto(control);
+    // As by Tab: an edit field entered selects its text, so typing replaces it.
+    control->setFocus(Qt::TabFocusReason);
 }
 
 QRect OuterGeometry(const QWidget* window) {

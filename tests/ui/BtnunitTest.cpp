@@ -151,14 +151,12 @@ TEST_P(ClearAll, EmptiesEveryFieldWithoutEvaluating) {
     EXPECT_EQ(Calc.Punkte, 0);
     EXPECT_FALSE(Calc.PunkteManuell);
     EXPECT_FALSE(Calc.CalcBlocked);
-    // No evaluation ran, and what the evaluation left stays. With the focus in the other window
-    // the main window's field 9 still owes its exit processing, which comes only once the main
-    // window is active again, after the clearing.
-    if (c.opponents <= 8) {
-        EXPECT_EQ(Calc.Calcs, before.Calcs);
-        EXPECT_EQ(Calc.DwzNeu, before.DwzNeu);
-        EXPECT_EQ(Calc.Ewert, before.Ewert);
-    }
+    // No evaluation ran, and what the evaluation left stays; with the focus in the other
+    // window, field 9's owed exit processing runs inside the focus move, still blocked.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_EQ(Calc.Calcs, before.Calcs);
+    EXPECT_EQ(Calc.DwzNeu, before.DwzNeu);
+    EXPECT_EQ(Calc.Ewert, before.Ewert);
     EXPECT_EQ(Calc.EKoeff, before.EKoeff);
     EXPECT_EQ(Calc.JKoeff, before.JKoeff);
     EXPECT_EQ(Calc.TIndexCalc, before.TIndexCalc);

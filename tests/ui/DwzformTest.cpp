@@ -390,9 +390,10 @@ TEST_F(WindowTest, OldRatingOfThreeDigitsAndOfFourHundred) {
     EXPECT_EQ(Focused(), Field(1));
     EXPECT_EQ(Form1->DwzAltEdit->text(), "850");
 
+    // A field entered by the keys has its text selected, so typing replaces it.
     Key(Qt::Key_Up);
     ASSERT_EQ(Focused(), Form1->DwzAltEdit);
-    Form1->DwzAltEdit->selectAll();
+    EXPECT_EQ(Form1->DwzAltEdit->selectedText(), "850");
     Type("400");
     EXPECT_EQ(Focused(), Form1->DwzAltEdit);
     EXPECT_EQ(Calc.DwzAlt, 400);
