@@ -138,8 +138,10 @@ void TSaveName::SaveNameEditChange() {
     // A letter without a single capital (ß) stays as it is.
     if (upper.toUcs4().size() == 1 && upper != text) {
         SaveNameEdit->setText(upper);
-        SaveNameEdit->setCursorPosition(static_cast<int>(upper.size()));
     }
+    // The caret goes behind the character, also when nothing was converted (the character
+    // left over in front of it after an erase).
+    SaveNameEdit->setCursorPosition(static_cast<int>(SaveNameEdit->text().size()));
 }
 
 void TSaveName::reject() {

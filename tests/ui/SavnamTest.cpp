@@ -57,6 +57,15 @@ TEST_F(SaveNameTest, ALoneFirstCharacterBecomesCapital) {
         PressInFocus(Qt::Key_Backspace);
         EXPECT_EQ(Field()->text(), "A");
         EXPECT_EQ(Field()->cursorPosition(), 1);
+        // The character left in front of the caret is a capital already: the caret still
+        // goes behind it.
+        Field()->clear();
+        TypeIntoFocus("XY");
+        PressInFocus(Qt::Key_Left);
+        PressInFocus(Qt::Key_Backspace);
+        EXPECT_EQ(Field()->cursorPosition(), 1);
+        TypeIntoFocus("z");
+        EXPECT_EQ(Field()->text(), "Yz");
 
         Field()->clear();
         QApplication::clipboard()->setText("abc");
