@@ -168,7 +168,11 @@ void TForm3::Open() {
 void TForm3::ShowPicture() {
     Image1->show();
     ListBox1->hide();
-    Timer1->start();
+    // Enabling a running timer does not start its interval again: the picture goes with the
+    // tick that the first double click started.
+    if (!Timer1->isActive()) {
+        Timer1->start();
+    }
 }
 
 // Load: the entry is read before the main window is cleared, so that a failure loses nothing.

@@ -460,6 +460,13 @@ TEST_F(StoreTest, ThePictureShowsInPlaceOfTheListForOneSecond) {
     QTRY_VERIFY_WITH_TIMEOUT(!Form3->Image1->isVisible(), 3000);
     EXPECT_TRUE(Form3->ListBox1->isVisible());
     EXPECT_FALSE(Form3->Timer1->isActive());
+
+    // Shown again while it shows: the tick stays where the first showing put it.
+    Form3->ShowPicture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form3->Timer1->remainingTime() < 800; }, 3000));
+    Form3->ShowPicture();
+    EXPECT_LT(Form3->Timer1->remainingTime(), 800);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Image1->isVisible(), 3000);
 }
 
 }  // namespace
