@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -30,6 +31,12 @@ namespace {
 std::function<void(const QString&)>& ErrorSink() {
     static std::function<void(const QString&)> sink;
     return sink;
+}
+
+// How many errors were shown so far.
+int& ErrorsShown() {
+    static int count = 0;
+    return count;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,6 +339,7 @@ void InitApplication() {
 }
 
 void ShowError(const QString& message) {
+    ++ErrorsShown();
     if (ErrorSink()) {
         ErrorSink()(message);
         return;
@@ -516,8 +524,50 @@ SpinButton::SpinButton(QWidget* parent)
     }
     up_->setIcon(ArrowGlyph(true));
     down_->setIcon(ArrowGlyph(false));
-    connect(up_, &QToolButton::clicked, this, &SpinButton::upClick);
-    connect(down_, &QToolButton::clicked, this, &SpinButton::downClick);
+    for (QToolButton* arrow : {up_, down_}) {
+        arrow->installEventFilter(this);
+        // The press steps at once; Qt's own click would come only at the release.
+        connect(arrow, &QToolButton::pressed, this, [this, arrow] {
+            if (pressing_) {
+                pressing_ = false;
+                Step(arrow);
+            }
+        });
+        // Each repeat while held clicks with the arrow still down; the release clicks with it up.
+        connect(arrow, &QToolButton::clicked, this, [this, arrow] {
+            if (arrow->isDown()) {
+                Step(arrow);
+            }
+        });
+    }
+}
+
+bool SpinButton::eventFilter(QObject* watched, QEvent* event) {
+    auto* arrow = qobject_cast<QToolButton*>(watched);
+    if (arrow != nullptr && (event->type() == QEvent::MouseButtonPress ||
+                             (event->type() == QEvent::MouseButtonDblClick && !arrow->isDown()))) {
+        pressing_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        pressing_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SpinButton::Step(QToolButton* arrow) {
+    // An error box takes the mouse: the hold ends, and nothing steps behind the box.
+    if (QApplication::activeModalWidget() != nullptr) {
+        arrow->setDown(false);
+        return;
+    }
+    const int errors = ErrorsShown();
+    if (arrow == up_) {
+        emit upClick();
+    } else {
+        emit downClick();
+    }
+    if (ErrorsShown() != errors) {
+        arrow->setDown(false);
+    }
 }
 
 void SpinButton::resizeEvent(QResizeEvent*) {

@@ -100,8 +100,8 @@ void SetCaption(QWidget* window, const QString& caption);
 QDate Today();
 void SetTodayForTests(std::optional<QDate> date);
 
-// The spin button: up and down arrows that repeat while held (first after 400 ms, then every
-// 100 ms) and never take the focus.
+// The spin button: up and down arrows that step when pressed and repeat while held (first after
+// 400 ms, then every 100 ms), and never take the focus.
 class SpinButton : public QWidget {
     Q_OBJECT
   public:
@@ -115,10 +115,14 @@ class SpinButton : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Step(QToolButton* arrow);
+
     QToolButton* up_;
     QToolButton* down_;
+    bool pressing_ = false;  // a mouse press on an arrow is being handled
 };
 
 }  // namespace ui

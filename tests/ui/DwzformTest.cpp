@@ -8,7 +8,9 @@
 #include <QToolTip>
 #include <tuple>
 
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTimer>
 #include "Fixture.h"
 #include "settings/ProfileFile.h"
@@ -559,6 +561,53 @@ TEST_F(SpinTest, SpinButtonsRepeatWhileHeldAndNeverTakeTheFocus) {
     Click(EUp());
     Click(PUp());
     EXPECT_EQ(Focused(), Form1->DwzAltEdit);
+}
+
+TEST_F(SpinTest, AnArrowStepsWhenPressedAndRepeatsWhileHeld) {
+    Type("1650");
+    Type("1500");
+    const int e = Calc.EKoeff;
+    QTest::mousePress(EUp(), Qt::LeftButton);
+    EXPECT_EQ(Calc.EKoeff, e + 1);  // at the press, not at the release
+    ASSERT_TRUE(QTest::qWaitFor([e] { return Calc.EKoeff >= e + 3; }));
+    const int held = Calc.EKoeff;
+    QTest::mouseRelease(EUp(), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Calc.EKoeff, held);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpinTest, AnErrorEndsTheHold) {
+    Type("1650");
+    Type("1500");
+    Type("1700");
+    ASSERT_EQ(Calc.Runden, 2);
+    Calc.EKoeff = -1;
+    QTest::mousePress(EDown(), Qt::LeftButton);  // E = -2 = minus the games: the error
+    EXPECT_EQ(Calc.EKoeff, -2);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(EDown()->isDown());
+    QTest::mouseRelease(EDown(), Qt::LeftButton);
+    EXPECT_EQ(Calc.EKoeff, -2);
+
+    // With the real box: nothing steps behind it while it is up.
+    ui::SetErrorSink(nullptr);
+    Calc.EKoeff = -1;
+    QElapsedTimer up;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && (!EDown()->isDown() || up.elapsed() > 3000)) {
+            box->accept();
+        }
+    });
+    up.start();
+    closer.start();
+    QTest::mousePress(EDown(), Qt::LeftButton);
+    QTest::mouseRelease(EDown(), Qt::LeftButton);
+    EXPECT_EQ(Calc.EKoeff, -2);
+    EXPECT_FALSE(EDown()->isDown());
 }
 
 TEST_F(SpinTest, EStepsWithoutBoundAndShowsParenthesesOutsideTenToThirty) {
