@@ -530,12 +530,16 @@ SpinButton::SpinButton(QWidget* parent)
         connect(arrow, &QToolButton::pressed, this, [this, arrow] {
             if (pressing_) {
                 pressing_ = false;
+                steppedAtPress_ = arrow;
                 Step(arrow);
             }
         });
-        // Each repeat while held clicks with the arrow still down; the release clicks with it up.
         connect(arrow, &QToolButton::clicked, this, [this, arrow] {
-            if (arrow->isDown()) {
+            if (arrow->isDown()) {  // a repeat while held
+                Step(arrow);
+            } else if (steppedAtPress_ == arrow) {  // the release of a press that has stepped
+                steppedAtPress_ = nullptr;
+            } else {  // a click not made with the mouse (a screen reader's press)
                 Step(arrow);
             }
         });
@@ -544,11 +548,20 @@ SpinButton::SpinButton(QWidget* parent)
 
 bool SpinButton::eventFilter(QObject* watched, QEvent* event) {
     auto* arrow = qobject_cast<QToolButton*>(watched);
-    if (arrow != nullptr && (event->type() == QEvent::MouseButtonPress ||
-                             (event->type() == QEvent::MouseButtonDblClick && !arrow->isDown()))) {
-        pressing_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (arrow == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress ||
+        (event->type() == QEvent::MouseButtonDblClick && !arrow->isDown())) {
+        pressing_ = mouse->button() == Qt::LeftButton;
+        steppedAtPress_ = nullptr;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         pressing_ = false;
+        // Released off the arrow or after the hold ended: no click follows.
+        if (!arrow->isDown() || !arrow->rect().contains(mouse->position().toPoint())) {
+            steppedAtPress_ = nullptr;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -122,7 +122,8 @@ class SpinButton : public QWidget {
 
     QToolButton* up_;
     QToolButton* down_;
-    bool pressing_ = false;  // a mouse press on an arrow is being handled
+    bool pressing_ = false;                  // a mouse press on an arrow is being handled
+    QToolButton* steppedAtPress_ = nullptr;  // the arrow whose press has stepped
 };
 
 }  // namespace ui

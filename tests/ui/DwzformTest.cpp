@@ -574,6 +574,8 @@ TEST_F(SpinTest, AnArrowStepsWhenPressedAndRepeatsWhileHeld) {
     QTest::mouseRelease(EUp(), Qt::LeftButton);
     Settle();
     EXPECT_EQ(Calc.EKoeff, held);
+    EUp()->click();  // as a screen reader presses it
+    EXPECT_EQ(Calc.EKoeff, held + 1);
     EXPECT_TRUE(errors.empty());
 }
 
