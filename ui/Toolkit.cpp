@@ -551,15 +551,15 @@ bool SpinButton::eventFilter(QObject* watched, QEvent* event) {
     if (arrow == nullptr) {
         return QWidget::eventFilter(watched, event);
     }
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress ||
         (event->type() == QEvent::MouseButtonDblClick && !arrow->isDown())) {
-        pressing_ = mouse->button() == Qt::LeftButton;
+        pressing_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         steppedAtPress_ = nullptr;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         pressing_ = false;
         // Released off the arrow or after the hold ended: no click follows.
-        if (!arrow->isDown() || !arrow->rect().contains(mouse->position().toPoint())) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!arrow->isDown() || !arrow->rect().contains(at)) {
             steppedAtPress_ = nullptr;
         }
     }
