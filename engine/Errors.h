@@ -9,37 +9,37 @@
 namespace pavona {
 
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A text that is no integer: "'%s' ist kein gültiger Integerwert".
 class ConvertError : public Error {
-public:
+  public:
     explicit ConvertError(std::string_view text);
 };
 
 // "Integer-Überlauf"
 class IntOverflowError : public Error {
-public:
+  public:
     IntOverflowError();
 };
 
 // "Fehler bei Bereichsprüfung": a value that does not fit the field it is stored into.
 class RangeError : public Error {
-public:
+  public:
     RangeError();
 };
 
 // "Gleitkommadivision durch Null"
 class ZeroDivideError : public Error {
-public:
+  public:
     ZeroDivideError();
 };
 
 // "Ungültige Gleitkommaoperation": e.g. the logarithm of a value of 0 or less.
 class InvalidOpError : public Error {
-public:
+  public:
     InvalidOpError();
 };
 

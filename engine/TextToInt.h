@@ -1,7 +1,8 @@
 #pragma once
 // The integer conversion used for every number typed into a field and for the settings file:
 // leading blanks, one optional sign, then decimal digits or "$" and hexadecimal digits up to the
-// end of the text, within 32 bits. Anything else (empty text, lone sign, trailing blank) is invalid.
+// end of the text, within 32 bits. Anything else (empty text, lone sign, trailing blank) is
+// invalid.
 
 #include <cstdint>
 #include <optional>
