@@ -33,6 +33,8 @@ struct CalcState {
     std::uint16_t HeuteJahr = 0;
     std::uint16_t HeuteMonat = 0;
     std::uint16_t HeuteTag = 0;
+
+    bool operator==(const CalcState&) const = default;
 };
 
 // DwzNeu holds this mark when no first rating can be computed.
