@@ -1,7 +1,6 @@
 #include "ui/Daten.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -26,21 +25,12 @@
 #include "ui/Toolkit.h"
 
 namespace st = pavona::settings;
+using ui::FromStd;
+using ui::ToStd;
 
 ListIndexError::ListIndexError() : Error("Listenindex außerhalb des zulässigen Bereichs") {}
 
 namespace {
-
-std::string ToStd(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-QString FromStd(const std::string& text) {
-    return QString::fromUtf8(text);
-}
-
-std::string FilePath() {
-    return st::SettingsPath(QFile::encodeName(StartDir).toStdString());
-}
 
 // Sorted as a reader expects: case and accents do not separate "Ärger" from "arg".
 const QCollator& NameCollator() {
@@ -153,7 +143,7 @@ void TForm3::Open() {
     activateWindow();
 
     ListBox1->clear();
-    for (const std::string& key : st::ProfileFile(FilePath()).ReadSection(st::kStoreSection)) {
+    for (const std::string& key : st::ProfileFile(SettingsFilePath()).ReadSection(st::kStoreSection)) {
         AddName(FromStd(key));
     }
     if (ListBox1->count() == 0) {
@@ -181,8 +171,8 @@ void TForm3::Button1Click() {
     if (!name) {
         throw ListIndexError();
     }
-    const st::EntryContents entry =
-        st::ReadEntry(st::ProfileFile(FilePath()).ReadString(st::kStoreSection, ToStd(*name), ""));
+    const st::EntryContents entry = st::ReadEntry(
+        st::ProfileFile(SettingsFilePath()).ReadString(st::kStoreSection, ToStd(*name), ""));
 
     SchalterForm->SpeedButton2Click();
     Form1->DwzAltEdit->setText(FromStd(entry.oldRatingText));
@@ -197,10 +187,7 @@ void TForm3::Button1Click() {
         Calc.GebTag = entry.birth->GebTag;
         Calc.TIndex = entry.birth->TIndex;
     }
-    pavona::CalcJKoeff(Calc);
-    pavona::CalcEKoeff(Calc);
-    pavona::Evaluate(Calc, !Form1->DwzAltEdit->text().isEmpty());
-    ShowResults();
+    RecalculateE();
 }
 
 // Save: asks the name; a name already listed (as the file matches names) keeps its one line.
@@ -215,7 +202,7 @@ void TForm3::Button2Click() {
     if (result == 1 && !SaveName->SaveNameEdit->text().isEmpty()) {
         SaveName->hide();
         const QString name = FromStd(st::CheckedEntryName(ToStd(SpeicherName)));
-        st::ProfileFile(FilePath()).WriteString(st::kStoreSection, ToStd(name), value);
+        st::ProfileFile(SettingsFilePath()).WriteString(st::kStoreSection, ToStd(name), value);
         if (!IsListed(name)) {
             AddName(name);
         }
@@ -237,7 +224,7 @@ void TForm3::Button3Click() {
     SpeicherName = AsSpeicherName(*name);
     const std::string value = EntryFromMainWindow();
     const std::string key = st::CheckedEntryName(ToStd(SpeicherName));
-    st::ProfileFile(FilePath()).WriteString(st::kStoreSection, key, value);
+    st::ProfileFile(SettingsFilePath()).WriteString(st::kStoreSection, key, value);
 }
 
 void TForm3::LoeschenButtonClick() {
@@ -245,7 +232,7 @@ void TForm3::LoeschenButtonClick() {
     if (!name) {
         throw ListIndexError();
     }
-    st::RemoveEntryLine(FilePath(), ToStd(*name));
+    st::RemoveEntryLine(SettingsFilePath(), ToStd(*name));
 
     std::unique_ptr<QListWidgetItem>(ListBox1->takeItem(ListBox1->currentRow())).reset();
     SelectNone();

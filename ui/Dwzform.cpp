@@ -38,14 +38,6 @@ QFont B15() {
     return ui::SansFont(15, true);
 }
 
-std::string Std(const QString& text) {
-    return text.toStdString();
-}
-
-std::string SettingsPath() {
-    return pavona::settings::SettingsPath(Std(StartDir));
-}
-
 // A stored screen coordinate; one that no window position can take gives the default.
 int Coordinate(const ProfileFile& file, const char* key, int def) {
     const std::int32_t value = file.ReadInteger("Position", key, def);
@@ -319,7 +311,7 @@ void TForm1::FormCreate() {
     Calc.TIndexCalc = 10;
     StartDir = QDir::currentPath();
 
-    const ProfileFile file(SettingsPath());
+    const ProfileFile file(SettingsFilePath());
     Form1->move(Coordinate(file, "Left", kDefaultLeft), Coordinate(file, "Top", kDefaultTop));
     Calc.Lifes = file.ReadInteger("Version 1.71", "Lifes", 0);
     Calc.Calcs = file.ReadInteger("Version 1.71", "Calcs", 0);
@@ -338,7 +330,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose() {
-    ProfileFile file(SettingsPath());
+    ProfileFile file(SettingsFilePath());
     // A failing write ends the writing silently; the program still ends.
     try {
         if (Calc.Lifes == std::numeric_limits<std::int32_t>::max()) {
@@ -347,8 +339,8 @@ void TForm1::FormClose() {
         file.WriteInteger("Version 1.71", "Lifes", Calc.Lifes + 1);
         file.WriteInteger("Version 1.71", "Calcs", Calc.Calcs);
         file.WriteString("Version 1.71", "LastDate",
-                         Std(QLocale().toString(ui::Today(), QLocale::ShortFormat)));
-        file.WriteString("Version 1.71", "Dir", Std(StartDir));
+                         ui::ToStd(QLocale().toString(ui::Today(), QLocale::ShortFormat)));
+        file.WriteString("Version 1.71", "Dir", ui::ToStd(StartDir));
         file.WriteInteger("Position", "Left", pos().x());
         file.WriteInteger("Position", "Top", pos().y());
         file.WriteBool("Version 1.71", "Hints", ShowHint());
@@ -399,7 +391,7 @@ void TForm1::HinweiseInit() {
 // The old rating
 
 void TForm1::DwzAltEditChange() {
-    const auto value = pavona::TryTextToInt(Std(DwzAltEdit->text()));
+    const auto value = pavona::TryTextToInt(ui::ToStd(DwzAltEdit->text()));
     Calc.DwzAlt = value ? static_cast<double>(*value) : 0.0;
     if (Calc.DwzAlt > 400) {
         DwzAltEditExit();
@@ -411,8 +403,7 @@ void TForm1::DwzAltEditExit() {
     // Any failure empties the field, silently; the display keeps the last results.
     try {
         pavona::CalcEKoeff(Calc);
-        pavona::Evaluate(Calc, !DwzAltEdit->text().isEmpty());
-        ShowResults();
+        Recalculate();
     } catch (const pavona::Error&) {
         DwzAltEdit->setText(QString());
     }
@@ -499,8 +490,7 @@ void TForm1::SpinButton1UpClick() {
         throw pavona::IntOverflowError();
     }
     ++Calc.EKoeff;
-    pavona::Evaluate(Calc, !DwzAltEdit->text().isEmpty());
-    ShowResults();
+    Recalculate();
 }
 
 void TForm1::SpinButton1DownClick() {
@@ -508,16 +498,14 @@ void TForm1::SpinButton1DownClick() {
         throw pavona::IntOverflowError();
     }
     --Calc.EKoeff;
-    pavona::Evaluate(Calc, !DwzAltEdit->text().isEmpty());
-    ShowResults();
+    Recalculate();
 }
 
 void TForm1::SpinButton2UpClick() {
     if (Calc.Punkte < Calc.Runden) {
         Calc.Punkte += 0.5;
         Calc.PunkteManuell = true;
-        pavona::Evaluate(Calc, !DwzAltEdit->text().isEmpty());
-        ShowResults();
+        Recalculate();
     }
 }
 
@@ -525,8 +513,7 @@ void TForm1::SpinButton2DownClick() {
     if (Calc.Punkte > 0) {
         Calc.Punkte -= 0.5;
         Calc.PunkteManuell = true;
-        pavona::Evaluate(Calc, !DwzAltEdit->text().isEmpty());
-        ShowResults();
+        Recalculate();
     }
 }
 
@@ -560,12 +547,30 @@ void TForm1::Timer1Timer() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The one way into the engine
+
+bool OldRatingGiven() {
+    return !Form1->DwzAltEdit->text().isEmpty();
+}
+
+void Recalculate() {
+    pavona::Evaluate(Calc, OldRatingGiven());
+    ShowResults();
+}
+
+void RecalculateE() {
+    pavona::CalcJKoeff(Calc);
+    pavona::CalcEKoeff(Calc);
+    Recalculate();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The result display
 
 void ShowResults() {
     TForm1* f = Form1;
     const pavona::CalcState& s = Calc;
-    const bool oldRatingGiven = !f->DwzAltEdit->text().isEmpty();
+    const bool oldRatingGiven = OldRatingGiven();
 
     SetTextColour(f->EKoeffEdit,
                   s.JKoeff != 15 || s.TIndexCalc <= 5 ? QColor(255, 0, 0) : QColor(0, 0, 0));

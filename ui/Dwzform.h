@@ -80,3 +80,9 @@ class TForm1 : public QWidget {
 
 // Writes the calculation state into the main window's output fields.
 void ShowResults();
+// Whether the old-rating field holds any text: the engine then takes the path with an old rating.
+bool OldRatingGiven();
+// Evaluates the state and shows the results: what every input that changes a value ends in.
+void Recalculate();
+// Derives J and E anew from the birth date, the index and the old rating, then Recalculate.
+void RecalculateE();

@@ -14,7 +14,7 @@ namespace {
 
 // The field's text as a whole number, if it is one.
 std::optional<std::int32_t> ValueOf(const QLineEdit* field) {
-    return pavona::TryTextToInt(field->text().toStdString());
+    return pavona::TryTextToInt(ui::ToStd(field->text()));
 }
 
 std::int16_t ToRating(std::int32_t value) {
@@ -23,10 +23,6 @@ std::int16_t ToRating(std::int32_t value) {
         throw pavona::RangeError();
     }
     return static_cast<std::int16_t>(value);
-}
-
-bool OldRatingGiven() {
-    return !Form1->DwzAltEdit->text().isEmpty();
 }
 
 }  // namespace
@@ -47,8 +43,7 @@ void TDWZEdit::DWZEditChange() {
     if (rating < 400) {
         rating = 0;
     }
-    pavona::Evaluate(Calc, OldRatingGiven());
-    ShowResults();
+    Recalculate();
 
     if (tag_ == 9 && !Form2->isVisible() && rating > 400) {
         DWZEditExit();
@@ -68,6 +63,5 @@ void TDWZEdit::DWZEditExit() {
         setText(QString());
         rating = 0;
     }
-    pavona::Evaluate(Calc, OldRatingGiven());
-    ShowResults();
+    Recalculate();
 }

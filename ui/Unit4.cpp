@@ -48,12 +48,12 @@ class AutoSelectEdit : public QLineEdit {
 
 // The field's number, or nothing while its text is no integer.
 std::optional<std::int32_t> Read(const QLineEdit* edit) {
-    return pavona::TryTextToInt(edit->text().toStdString());
+    return pavona::TryTextToInt(ui::ToStd(edit->text()));
 }
 
 // The field's number; a text that is no integer is the conversion error.
 std::int32_t Convert(const QLineEdit* edit) {
-    return pavona::TextToInt(edit->text().toStdString());
+    return pavona::TextToInt(ui::ToStd(edit->text()));
 }
 
 void Place(QWidget* control, int left, int top, int width, int height) {
@@ -288,12 +288,9 @@ void TEKoDialog::Button1Click() {
     if (Calc.TIndex > 10) {
         Calc.TIndex = 10;
     }
-    pavona::CalcJKoeff(Calc);
-    pavona::CalcEKoeff(Calc);
-    pavona::Evaluate(Calc, !Form1->DwzAltEdit->text().isEmpty());
-    ShowResults();
+    RecalculateE();
     hide();
-    if (Form1->DwzAltEdit->text().isEmpty()) {
+    if (!OldRatingGiven()) {
         ui::FocusTo(Form1->DwzAltEdit);
     } else {
         ui::FocusTo(GegnerEdit[1]);
