@@ -1,5 +1,8 @@
 #include "ui/Globals.h"
 
+#include <QFile>
+
+#include "settings/ProfileFile.h"
 #include "ui/Btnunit.h"
 #include "ui/Daten.h"
 #include "ui/Dwzext.h"
@@ -25,12 +28,27 @@ QString SpeicherName;
 
 namespace {
 
+QString& ChosenSettingsDir() {
+    static QString dir;
+    return dir;
+}
+
 // Only closing the main window ends the program, whatever else is open.
 void NotQuittingOnClose(QWidget* window) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 }  // namespace
+
+void SetSettingsDir(const QString& dir) {
+    ChosenSettingsDir() = dir;
+}
+
+std::string SettingsFilePath() {
+    const QString& chosen = ChosenSettingsDir();
+    return pavona::settings::SettingsPath(
+        QFile::encodeName(chosen.isEmpty() ? StartDir : chosen).toStdString());
+}
 
 AppWindows::AppWindows() {
     ui::InitApplication();

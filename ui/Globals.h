@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/Engine.h"
 
@@ -28,8 +29,13 @@ extern TEKoDialog* EKoDialog;
 // Index = opponent number = the field's Tag, 1..30; [0] is unused.
 extern std::array<TDWZEdit*, 31> GegnerEdit;
 
-// The directory current at start; the settings file lies there.
+// The directory current at start; the settings file lies there unless another is chosen.
 extern QString StartDir;
+// Chooses the directory of the settings file, once, before the windows are created; an empty
+// one (the default) means the start directory.
+void SetSettingsDir(const QString& dir);
+// The settings file's path, in the file system's encoding.
+std::string SettingsFilePath();
 // The name under which the store's next save or replace writes.
 extern QString SpeicherName;
 

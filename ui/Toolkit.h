@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Errors.h"
@@ -21,6 +23,14 @@ namespace ui {
 
 // The name of the running program; the error box's title.
 inline constexpr const char* kAppTitle = "Pavona 2";
+
+// Texts cross into the engine and the settings file as UTF-8.
+inline std::string ToStd(const QString& text) {
+    return text.toStdString();
+}
+inline QString FromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The program-wide set-up both the program and the tests go through once: the hint look and
 // delay, the application title. Called by AppWindows.
