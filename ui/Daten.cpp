@@ -143,7 +143,8 @@ void TForm3::Open() {
     activateWindow();
 
     ListBox1->clear();
-    for (const std::string& key : st::ProfileFile(SettingsFilePath()).ReadSection(st::kStoreSection)) {
+    for (const std::string& key :
+         st::ProfileFile(SettingsFilePath()).ReadSection(st::kStoreSection)) {
         AddName(FromStd(key));
     }
     if (ListBox1->count() == 0) {
