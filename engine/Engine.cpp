@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Errors.h"
+#include "engine/Narrow.h"
 
 namespace pavona {
 
@@ -45,8 +46,7 @@ Ext Ln(Ext v) {
 
 std::int16_t AddInt16(std::int16_t a, std::int16_t b) {
     const int r = a + b;
-    if (r < std::numeric_limits<std::int16_t>::min() ||
-        r > std::numeric_limits<std::int16_t>::max()) {
+    if (!FitsIn<std::int16_t>(r)) {
         throw IntOverflowError();
     }
     return static_cast<std::int16_t>(r);
@@ -54,8 +54,7 @@ std::int16_t AddInt16(std::int16_t a, std::int16_t b) {
 
 std::int16_t MulInt16(std::int16_t a, std::int16_t b) {
     const int r = a * b;
-    if (r < std::numeric_limits<std::int16_t>::min() ||
-        r > std::numeric_limits<std::int16_t>::max()) {
+    if (!FitsIn<std::int16_t>(r)) {
         throw IntOverflowError();
     }
     return static_cast<std::int16_t>(r);
@@ -75,15 +74,6 @@ std::int32_t SubInt32(std::int32_t a, std::int32_t b) {
         throw IntOverflowError();
     }
     return r;
-}
-
-// A value stored into a 16-bit field that it does not fit is a range error.
-std::int16_t ToInt16(std::int64_t v) {
-    if (v < std::numeric_limits<std::int16_t>::min() ||
-        v > std::numeric_limits<std::int16_t>::max()) {
-        throw RangeError();
-    }
-    return static_cast<std::int16_t>(v);
 }
 
 // Round to nearest, a value exactly halfway going to the even neighbour (the default mode).
@@ -206,9 +196,9 @@ double BisectLeistung(const Opponents& o, double points) {
 }  // namespace
 
 void CalcJKoeff(CalcState& s) {
-    const std::int16_t dy = ToInt16(SubInt32(s.HeuteJahr, s.GebJahr));
-    const std::int16_t dm = ToInt16(SubInt32(s.HeuteMonat, s.GebMonat));
-    const std::int16_t dd = ToInt16(SubInt32(s.HeuteTag, s.GebTag));
+    const std::int16_t dy = CheckedNarrow<std::int16_t>(SubInt32(s.HeuteJahr, s.GebJahr));
+    const std::int16_t dm = CheckedNarrow<std::int16_t>(SubInt32(s.HeuteMonat, s.GebMonat));
+    const std::int16_t dd = CheckedNarrow<std::int16_t>(SubInt32(s.HeuteTag, s.GebTag));
     const bool birthdayReached = dm > 0 || (dm == 0 && dd >= 0);
     std::int16_t j = 15;
     if (dy < 21) {
@@ -229,16 +219,12 @@ long double EKoeffValue(double dwzAlt, std::int16_t jKoeff) {
 }
 
 void CalcEKoeff(CalcState& s) {
-    s.TIndexCalc = ToInt16(s.TIndex);
+    s.TIndexCalc = CheckedNarrow<std::int16_t>(s.TIndex);
     if (s.TIndexCalc < 1) {
         s.TIndexCalc = 1;
     }
     const Ext x = RoundEven(EKoeffValue(s.DwzAlt, s.JKoeff));
-    if (!(x >= std::numeric_limits<std::int16_t>::min() &&
-          x <= std::numeric_limits<std::int16_t>::max())) {
-        throw RangeError();
-    }
-    auto e = static_cast<std::int16_t>(x);
+    auto e = CheckedNarrow<std::int16_t>(x);
     const std::int16_t cap = MulInt16(5, s.TIndexCalc);
     if (cap < e) {
         e = cap;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Narrow.h"
 #include "engine/TextToInt.h"
 #include "settings/ProfileFile.h"
 #include "ui/Btnunit.h"
@@ -41,8 +42,7 @@ QFont B15() {
 // A stored screen coordinate; one that no window position can take gives the default.
 int Coordinate(const ProfileFile& file, const char* key, int def) {
     const std::int32_t value = file.ReadInteger("Position", key, def);
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max()) {
+    if (!pavona::FitsIn<std::int16_t>(value)) {
         return def;
     }
     return value;

@@ -1,9 +1,9 @@
 #include "ui/Tdwzunit.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
+#include "engine/Narrow.h"
 #include "engine/TextToInt.h"
 #include "ui/Dwzext.h"
 #include "ui/Dwzform.h"
@@ -15,14 +15,6 @@ namespace {
 // The field's text as a whole number, if it is one.
 std::optional<std::int32_t> ValueOf(const QLineEdit* field) {
     return pavona::TryTextToInt(ui::ToStd(field->text()));
-}
-
-std::int16_t ToRating(std::int32_t value) {
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max()) {
-        throw pavona::RangeError();
-    }
-    return static_cast<std::int16_t>(value);
 }
 
 }  // namespace
@@ -39,7 +31,7 @@ TDWZEdit::TDWZEdit(QWidget* parent, int tag) : QLineEdit(parent), tag_(tag) {
 void TDWZEdit::DWZEditChange() {
     const auto value = ValueOf(this);
     std::int16_t& rating = Calc.Gegner[static_cast<std::size_t>(tag_)];
-    rating = value ? ToRating(*value) : std::int16_t{0};
+    rating = value ? pavona::CheckedNarrow<std::int16_t>(*value) : std::int16_t{0};
     if (rating < 400) {
         rating = 0;
     }
@@ -58,7 +50,7 @@ void TDWZEdit::DWZEditChange() {
 void TDWZEdit::DWZEditExit() {
     std::int16_t& rating = Calc.Gegner[static_cast<std::size_t>(tag_)];
     if (const auto value = ValueOf(this)) {
-        rating = ToRating(*value);
+        rating = pavona::CheckedNarrow<std::int16_t>(*value);
     } else {
         setText(QString());
         rating = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Narrow.h"
 #include "engine/TextToInt.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
@@ -261,7 +262,7 @@ void TEKoDialog::GebJahrEditChange() {
 
 void TEKoDialog::TIndexEditChange() {
     const auto index = Read(TIndexEdit);
-    if (!index || *index < -32768 || *index > 32767) {
+    if (!index || !pavona::FitsIn<std::int16_t>(*index)) {
         return;
     }
     if (*index < 0) {
