@@ -1,13 +1,26 @@
 #pragma once
 // FIDE's standard rating rules: the expected-score table, K, the Elo change, the first rating
 // and the performance. Reached through EvaluatePlayer and EvaluateTournament.
+//
+// Choices where the regulations leave a detail to the evaluator:
+// - K 10 is given for a current rating of 2400 or more; whether 2400 was reached earlier cannot
+//   be seen. K 40 for a player new to the list comes only by hand (or a K column in a file).
+// - The limit K * n <= 700 cuts a K given by hand as well.
+// - The performance and the first rating are rounded half up to whole points.
+// - A new player's expected score is the sum of the table values at his first rating, 0 when he
+//   gets none; his coefficient is 0.
+// - In a tournament, the age is the last day's year minus the birth year; without either a
+//   player counts as older than 18.
 
 #include "engine/RuleSet.h"
 #include "engine/Tournament.h"
 
 namespace pavona {
 
+// Does not allocate. Throws Error for points outside 0 ... games and for a K by hand of 0 or less.
 PlayerResult EvaluateFidePlayer(const PlayerInput& in);
+// Every rated player against his FIDE-rated opponents, every new player's first rating from his
+// games against FIDE-rated opponents. Throws Error for a game against no player of the list.
 TournamentResult EvaluateFideTournament(const Tournament& t);
 
 }  // namespace pavona
