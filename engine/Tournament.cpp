@@ -1,11 +1,400 @@
 #include "engine/Tournament.h"
 
+#include <chrono>
+#include <string>
+
+#include "engine/DwzTables.h"
 #include "engine/Errors.h"
+#include "engine/Federation.h"
+#include "engine/Fide.h"
 
 namespace pavona {
 
-TournamentResult EvaluateTournament(RuleSetId, const Tournament&, const TournamentOptions&) {
-    throw Error("Die Turnierauswertung ist noch nicht verfügbar");
+namespace {
+
+// A player without a birth year counts as an adult: every rule that looks at the age treats
+// 26 and over alike.
+constexpr int kAgeWithoutBirthYear = 26;
+
+int CurrentYear() {
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day{today}.year());
+}
+
+std::string PlayerName(const TournamentPlayer& p, std::size_t i) {
+    return p.name.empty() ? "Nr. " + std::to_string(i + 1) : p.name;
+}
+
+int HalfPoints(double points, const std::string& player) {
+    if (points == 0) {
+        return 0;
+    }
+    if (points == 0.5) {
+        return 1;
+    }
+    if (points == 1) {
+        return 2;
+    }
+    throw Error(FormatMessage("Spieler %s: eine Partie zählt 0, ½ oder 1 Punkt", player));
+}
+
+void Check(const Tournament& t) {
+    const auto n = static_cast<int>(t.players.size());
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        const TournamentPlayer& p = t.players[i];
+        for (const TournamentGame& g : p.games) {
+            if (g.opponent < 0 || g.opponent >= n || g.opponent == static_cast<int>(i)) {
+                throw Error(FormatMessage("Spieler %s: eine Partie ohne gültigen Gegner",
+                                          PlayerName(p, i)));
+            }
+            HalfPoints(g.points, PlayerName(p, i));
+        }
+        for (const LeftoverGame& g : p.leftover) {
+            HalfPoints(g.points, PlayerName(p, i));
+        }
+    }
+}
+
+// What the evaluation needs of every player, after the lift.
+struct Prepared {
+    RuleSetId rules;
+    const Tournament* t;
+    std::vector<std::optional<int>> r0;  // none: a new player
+    std::vector<int> age;
+    std::vector<std::vector<LeftoverGame>> leftover;
+};
+
+Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& options) {
+    Prepared p{rules, &t, {}, {}, {}};
+    const int year = t.lastDay ? t.lastDay->year : CurrentYear();
+    for (const TournamentPlayer& player : t.players) {
+        std::optional<int> r0 = player.dwz;
+        std::vector<LeftoverGame> leftover = player.leftover;
+        if (options.lift) {
+            if (r0) {
+                r0 = federation::LiftRating(*r0);
+            }
+            for (LeftoverGame& g : leftover) {
+                g.opponentRating = federation::LiftRating(g.opponentRating);
+            }
+        }
+        p.r0.push_back(r0);
+        p.age.push_back(player.birthYear ? year - *player.birthYear : kAgeWithoutBirthYear);
+        p.leftover.push_back(std::move(leftover));
+    }
+    return p;
+}
+
+bool FirstRatingAllowed(RuleSetId rules, int games, int points2) {
+    if (games < 5) {
+        return false;
+    }
+    return rules == RuleSetId::Wo2026 ? points2 >= 1 : (points2 > 0 && points2 < 2 * games);
+}
+
+struct NewPlayers {
+    std::vector<int> stage;                    // 0, 1 or 2 for every player
+    std::vector<std::optional<int>> iterated;  // Ri before the correction
+    std::vector<std::optional<int>> first;     // the first rating
+    std::vector<int> expected;                 // We at Ri over the counted games
+};
+
+// The two stages and the joint iteration of every new player who reaches one. rating[i] is the
+// rating a rated player i counts with.
+NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
+    using namespace federation;
+    const Tournament& t = *p.t;
+    const std::size_t count = t.players.size();
+    NewPlayers out{std::vector<int>(count, 0), std::vector<std::optional<int>>(count),
+                   std::vector<std::optional<int>>(count), std::vector<int>(count, 0)};
+    // Stage 1 on the games against rated players and the leftover games, stage 2 with the
+    // games against stage-1 players too.
+    std::vector<int> start(count, 0);
+    for (int stage = 1; stage <= 2; ++stage) {
+        std::vector<std::size_t> reached;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (p.r0[i] || out.stage[i] != 0) {
+                continue;
+            }
+            int games = 0;
+            int points2 = 0;
+            long long sum = 0;
+            for (const LeftoverGame& g : p.leftover[i]) {
+                ++games;
+                points2 += HalfPoints(g.points, {});
+                sum += g.opponentRating;
+            }
+            for (const TournamentGame& g : t.players[i].games) {
+                const auto o = static_cast<std::size_t>(g.opponent);
+                if (p.r0[o] || out.stage[o] == 1) {
+                    ++games;
+                    points2 += HalfPoints(g.points, {});
+                    sum += p.r0[o] ? rating[o] : start[o];
+                }
+            }
+            if (FirstRatingAllowed(p.rules, games, points2)) {
+                const bool draw = p.rules == RuleSetId::Wo2026 && points2 == 2 * games;
+                start[i] = StartValue(sum, games, points2, draw);
+                reached.push_back(i);
+            }
+        }
+        for (std::size_t i : reached) {
+            out.stage[i] = stage;
+        }
+    }
+    std::vector<int> slot(count, -1);
+    std::vector<std::size_t> staged;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (out.stage[i] != 0) {
+            slot[i] = static_cast<int>(staged.size());
+            staged.push_back(i);
+        }
+    }
+    if (staged.empty()) {
+        return out;
+    }
+    std::vector<StagedPlayer> players(staged.size());
+    std::vector<StagedGame> games;
+    std::vector<int> estimates(staged.size());
+    for (std::size_t k = 0; k < staged.size(); ++k) {
+        const std::size_t i = staged[k];
+        StagedPlayer& sp = players[k];
+        sp.firstGame = static_cast<int>(games.size());
+        long long sum = 0;
+        for (const LeftoverGame& g : p.leftover[i]) {
+            games.push_back({-1, g.opponentRating});
+            sp.points2 += HalfPoints(g.points, {});
+            sum += g.opponentRating;
+        }
+        for (const TournamentGame& g : t.players[i].games) {
+            const auto o = static_cast<std::size_t>(g.opponent);
+            if (p.r0[o]) {
+                games.push_back({-1, rating[o]});
+                sum += rating[o];
+            } else if (slot[o] >= 0) {
+                games.push_back({slot[o], 0});
+                sum += start[o];
+            } else {
+                continue;
+            }
+            sp.points2 += HalfPoints(g.points, {});
+        }
+        sp.games = static_cast<int>(games.size()) - sp.firstGame;
+        sp.fictitiousDraw = p.rules == RuleSetId::Wo2026 && sp.points2 == 2 * sp.games;
+        sp.fictitiousSum = sum;
+        sp.fictitiousCount = sp.games;
+        estimates[k] = start[i];
+    }
+    std::vector<int> history(estimates.size() * kIterationHistory);
+    WholeNumberIteration(players, games, estimates, history);
+    for (std::size_t k = 0; k < staged.size(); ++k) {
+        const std::size_t i = staged[k];
+        out.iterated[i] = estimates[k];
+        out.first[i] = CorrectFirstRating(p.rules, estimates[k]);
+        const StagedPlayer& sp = players[k];
+        int we = 0;
+        for (int g = sp.firstGame; g < sp.firstGame + sp.games; ++g) {
+            const StagedGame& game = games[static_cast<std::size_t>(g)];
+            const int opp =
+                game.staged >= 0 ? estimates[static_cast<std::size_t>(game.staged)] : game.rating;
+            we += dwz::TableScore(estimates[k] - opp);
+        }
+        out.expected[i] = we;
+    }
+    return out;
+}
+
+// A rated player's counted games: rated opponents at rating[], new players at their first
+// rating; games against new players without one do not count.
+struct Counted {
+    std::vector<int> opponents;
+    double points = 0;
+};
+
+Counted CountedGames(const Prepared& p, std::size_t i, const std::vector<int>& rating,
+                     const std::vector<std::optional<int>>& first) {
+    Counted c;
+    for (const TournamentGame& g : p.t->players[i].games) {
+        const auto o = static_cast<std::size_t>(g.opponent);
+        if (p.r0[o]) {
+            c.opponents.push_back(rating[o]);
+        } else if (first[o]) {
+            c.opponents.push_back(*first[o]);
+        } else {
+            continue;
+        }
+        c.points += g.points;
+    }
+    return c;
+}
+
+PlayerInput RatedInput(const Prepared& p, std::size_t i, const Counted& c) {
+    PlayerInput in;
+    in.oldRating = p.r0[i];
+    in.opponents = c.opponents;
+    in.points = c.points;
+    in.index = p.t->players[i].index;
+    in.age = p.age[i];
+    return in;
+}
+
+// The games a new player without a first rating keeps for later: the earlier ones and those
+// against opponents with a rating now.
+std::vector<LeftoverGame> KeptGames(const Prepared& p, std::size_t i,
+                                    const std::vector<int>& rating,
+                                    const std::vector<std::optional<int>>& first) {
+    std::vector<LeftoverGame> kept = p.leftover[i];
+    for (const TournamentGame& g : p.t->players[i].games) {
+        const auto o = static_cast<std::size_t>(g.opponent);
+        if (p.r0[o]) {
+            kept.push_back({rating[o], g.points});
+        } else if (first[o]) {
+            kept.push_back({*first[o], g.points});
+        }
+    }
+    return kept;
+}
+
+TournamentResult EvaluateClassic(const Prepared& p) {
+    const std::size_t count = p.t->players.size();
+    TournamentResult out;
+    out.rules = RuleSetId::Klassisch;
+    out.players.resize(count);
+    std::vector<int> rating(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        rating[i] = p.r0[i].value_or(0);
+    }
+    // New players from their games against rated players and their leftover games.
+    std::vector<std::optional<int>> first(count);
+    const std::vector<std::optional<int>> none(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (p.r0[i]) {
+            continue;
+        }
+        Counted c = CountedGames(p, i, rating, none);
+        for (const LeftoverGame& g : p.leftover[i]) {
+            c.opponents.push_back(g.opponentRating);
+            c.points += g.points;
+        }
+        PlayerInput in = RatedInput(p, i, c);
+        TournamentPlayerResult& r = out.players[i];
+        r.result = EvaluatePlayer(RuleSetId::Klassisch, in);
+        first[i] = r.result.newRating;
+        r.stage = first[i] ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        TournamentPlayerResult& r = out.players[i];
+        if (p.r0[i]) {
+            const Counted c = CountedGames(p, i, rating, first);
+            r.oldRating = p.r0[i];
+            r.result = EvaluatePlayer(RuleSetId::Klassisch, RatedInput(p, i, c));
+        } else if (!first[i]) {
+            r.leftover = KeptGames(p, i, rating, first);
+        }
+    }
+    return out;
+}
+
+TournamentResult EvaluateDwz(const Prepared& p) {
+    const std::size_t count = p.t->players.size();
+    TournamentResult out;
+    out.rules = p.rules;
+    out.players.resize(count);
+    std::vector<int> rating(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        rating[i] = p.r0[i].value_or(0);
+    }
+    NewPlayers fresh = SolveNewPlayers(p, rating);
+    // The special evaluation: a performance more than 300 above R0 is what the player's rated
+    // opponents count him with.
+    std::vector<std::optional<int>> performance(count);
+    std::vector<int> counted = rating;
+    bool anySpecial = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!p.r0[i]) {
+            continue;
+        }
+        const Counted c = CountedGames(p, i, rating, fresh.first);
+        const int points2 = static_cast<int>(c.points * 2);
+        performance[i] = federation::Performance(c.opponents, points2);
+        if (performance[i] && *performance[i] > *p.r0[i] + 300) {
+            out.players[i].special = true;
+            counted[i] = *performance[i];
+            anySpecial = true;
+        }
+    }
+    // Until 7 June 2026 the new players' iteration is run again with those performances.
+    if (anySpecial && p.rules == RuleSetId::WoBis2026) {
+        fresh = SolveNewPlayers(p, counted);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        TournamentPlayerResult& r = out.players[i];
+        if (p.r0[i]) {
+            const Counted c = CountedGames(p, i, counted, fresh.first);
+            r.oldRating = p.r0[i];
+            r.result = EvaluatePlayer(p.rules, RatedInput(p, i, c));
+            r.result.performance = performance[i];
+            continue;
+        }
+        r.stage = fresh.stage[i];
+        PlayerResult& res = r.result;
+        res.firstRating = true;
+        if (fresh.first[i]) {
+            // Over the games the iteration counted, fellow new players at their results.
+            const auto& leftover = p.leftover[i];
+            double points = 0;
+            double sum = 0;
+            int games = 0;
+            for (const LeftoverGame& g : leftover) {
+                points += g.points;
+                sum += g.opponentRating;
+                ++games;
+            }
+            for (const TournamentGame& g : p.t->players[i].games) {
+                const auto o = static_cast<std::size_t>(g.opponent);
+                if (p.r0[o] || fresh.stage[o] != 0) {
+                    points += g.points;
+                    sum += p.r0[o] ? counted[o] : *fresh.iterated[o];
+                    ++games;
+                }
+            }
+            res.games = games;
+            res.points = points;
+            res.average = sum / games;
+            res.expected = fresh.expected[i] / 1000.0;
+            res.performance = fresh.iterated[i];
+            res.newRating = fresh.first[i];
+        } else {
+            const Counted c = CountedGames(p, i, rating, fresh.first);
+            res.games = static_cast<int>(c.opponents.size() + p.leftover[i].size());
+            res.points = c.points;
+            double sum = 0;
+            for (int o : c.opponents) {
+                sum += o;
+            }
+            for (const LeftoverGame& g : p.leftover[i]) {
+                res.points += g.points;
+                sum += g.opponentRating;
+            }
+            if (res.games > 0) {
+                res.average = sum / res.games;
+            }
+            r.leftover = KeptGames(p, i, rating, fresh.first);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
+                                    const TournamentOptions& options) {
+    if (rules == RuleSetId::FideElo) {
+        return EvaluateFideTournament(t);
+    }
+    Check(t);
+    const Prepared p = Prepare(rules, t, options);
+    return rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
 }
 
 }  // namespace pavona
