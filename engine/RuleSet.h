@@ -37,7 +37,7 @@ struct Coefficient {
     double e0 = 0;
     double fB = 1;
     double sBr = 0;
-    int cap = 0;  // the upper limit that applied (5 x index, 30 or 150); 0 when none cut
+    int cap = 0;  // the upper limit that cut: 5 x index, 30 or 150 for E, 80 for K; else 0
     // WO 2026: K = K0 * b + a.
     int k0 = 0;
     double a = 0;
@@ -51,6 +51,8 @@ struct PlayerInput {
     double points = 0;  // W
     int index = 0;      // evaluations so far
     int age = 0;        // calendar year of the last day minus the year of birth
+    // Overrides E or K: E counts as a whole number, K to one decimal. Under Klassisch in
+    // EvaluateState the state's EKoeff is the one by hand, as the classic engine has it.
     std::optional<double> coefficientByHand;
 };
 
@@ -67,14 +69,32 @@ struct PlayerResult {
     bool published = true;  // false: a FIDE first rating below 1400
 };
 
-// One player's evaluation by a federation or FIDE set. Throws the engine's errors on bad input.
+// One player's evaluation. Klassisch goes through the classic engine on a CalcState (J from the
+// age in years, E from the index; more than 30 opponents are refused). Under the federation's
+// sets an old rating gives We, the coefficient, the new rating and the performance (none under
+// 5 games or at 0 %); without one, the performance is the iteration's result Ri and newRating
+// the corrected first rating where the set allows one (expected is then We at Ri). Points must
+// be whole or half points from 0 to the number of games. Allocates nothing under the
+// federation's sets up to federation::kMaxPlayerGames opponents. Throws the engine's errors.
 PlayerResult EvaluatePlayer(RuleSetId rules, const PlayerInput& in);
 
 // The windows' one way into the rules. Under Klassisch this is Evaluate(s, oldRatingGiven) and
-// the result mirrors the state. Under the other sets the state's inputs (DwzAlt, Gegner,
-// Punkte / PunkteManuell, TIndex, GebJahr, HeuteJahr) are read, the state's result fields that
-// the display shows (Runden, Ewert, Niveau, Leistung, DwzNeu, Differenz, EKoeff) are written as
-// far as they fit, and the result carries the rest (K with its decimal, what is undefined).
+// the result mirrors the state. Under the federation's sets, like Evaluate, nothing happens
+// while CalcBlocked and Calcs counts the evaluation; the state's inputs read are DwzAlt (when
+// oldRatingGiven), Gegner (non-zero places), Punkte and PunkteManuell, TIndex (the index) and
+// HeuteJahr - GebJahr (the age). Written:
+//   Punkte     unless PunkteManuell: RoundHalf(We) with an old rating, RoundHalf(Runden / 2)
+//              without one, as the classic engine does;
+//   Runden     always; Niveau when there are games;
+//   Ewert      We with an old rating (0 without games); without one We at the iteration's Ri;
+//   EKoeff     with an old rating: the coefficient rounded half up (K 24.5 gives 25; the exact
+//              K is result.coefficient.value);
+//   Leistung   the performance where the set defines one, else left as it was;
+//   DwzNeu     the new rating; without an old rating the first rating, or kNoFirstRating
+//              where the set refuses one;
+//   Differenz  DwzNeu - DwzAlt with an old rating, 0 with a first rating.
+// DwzAlt, JKoeff and TIndexCalc are left alone. What the set does not define is absent in the
+// result (performance, newRating, change); the window shows it empty.
 PlayerResult EvaluateState(RuleSetId rules, CalcState& s, bool oldRatingGiven,
                            std::optional<double> coefficientByHand = std::nullopt);
 

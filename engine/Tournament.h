@@ -52,15 +52,21 @@ struct Tournament {
 };
 
 struct TournamentOptions {
-    bool lift = false;  // ratings are from a list before July 2026: lift them first
+    // Ratings are from a list before July 2026: lift them first (the DWZ and the leftover
+    // games' opponents, under the three DWZ sets; FIDE ratings never).
+    bool lift = false;
 };
 
 struct TournamentPlayerResult {
     PlayerResult result;
     std::optional<int> oldRating;  // as evaluated (after the lift)
     bool special = false;          // counted by his opponents with his performance
-    int stage = 0;                 // new players: 1 or 2 of the first-rating iteration, 0 none
-    std::vector<LeftoverGame> leftover;  // games kept for later where no first rating came
+    // New players: 1 or 2 of the first-rating iteration, 0 none (Klassisch: 1 with a first
+    // rating, which it takes from the games against rated players alone).
+    int stage = 0;
+    // Where no first rating came: the earlier leftover games and this tournament's games
+    // against rated players (at R0) and new players who got a first rating (at that rating).
+    std::vector<LeftoverGame> leftover;
 };
 
 struct TournamentResult {
@@ -68,7 +74,13 @@ struct TournamentResult {
     std::vector<TournamentPlayerResult> players;  // in the order of Tournament::players
 };
 
-// Throws the engine's errors on inconsistent input (an opponent index out of range, say).
+// Each player's games are taken from his own list. The age is lastDay's year minus the birth
+// year; without a birth year a player counts as an adult (26), without lastDay the current
+// year counts. A new player's result: games, points, average and We over the games the
+// iteration counted, performance the iteration's Ri, newRating the corrected first rating.
+// A rated player's performance is the one against his opponents' R0 (and first ratings) that
+// decides the special evaluation. Throws the engine's errors on inconsistent input (an
+// opponent index out of range, a score other than 0, 0.5 or 1).
 TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
                                     const TournamentOptions& options = {});
 
