@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/Errors.h"
@@ -85,10 +86,17 @@ int RatingDifference(int percent) {
     return -kRatingDifference[static_cast<std::size_t>(50 - percent)];
 }
 
+int ToRating(long long value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw RangeError();
+    }
+    return static_cast<int>(value);
+}
+
 // Average plus dp of the score, rounded half up.
 int AveragePlusDifference(long long ratingSum, long long games, long long pointsHundredths) {
     const int dp = RatingDifference(Percentage(pointsHundredths, games));
-    return static_cast<int>(RoundHalfUp(ratingSum + dp * games, games));
+    return ToRating(RoundHalfUp(ratingSum + dp * games, games));
 }
 
 double KByRules(int rating, bool junior) {
@@ -105,14 +113,17 @@ double LimitK(double k, long long games) {
     return k;
 }
 
+// W in hundredths; only whole and half points from 0 to the number of games are scores.
 long long PointsHundredths(double points, std::size_t games) {
-    if (!std::isfinite(points) || points < 0) {
-        throw Error("Die Punktzahl darf nicht negativ sein");
-    }
+    const double twice = points * 2;
     if (points > static_cast<double>(games)) {
-        throw Error("Mehr Punkte als Partien");
+        throw Error("Mehr Punkte als Partien: bitte die Punkte oder die Gegner berichtigen");
     }
-    return std::llround(points * 100);
+    if (!(twice >= 0) || std::fabs(twice - std::round(twice)) > 1e-9) {
+        throw Error(
+            "Die Punkte müssen ganze oder halbe Punkte von 0 bis zur Zahl der Partien sein");
+    }
+    return 50 * std::llround(twice);
 }
 
 // The evaluation of one player once K (for a rated player) is known.
@@ -145,7 +156,7 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
                              static_cast<long double>(w - expected) / 100.0L;
         change = std::round(std::round(change * 1e6L) / 1e6L);
         r.change = static_cast<double>(change);
-        r.newRating = *oldRating + static_cast<int>(change);
+        r.newRating = ToRating(*oldRating + static_cast<long long>(change));
         return r;
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Errors.h"
 #include "engine/Fide.h"
+#include "engine/Tournament.h"
 
 namespace {
 
@@ -151,9 +152,120 @@ TEST(FideElo, BadInputIsAnError) {
     EXPECT_THROW(pavona::EvaluateFidePlayer(in), pavona::Error);
     in.points = -0.5;
     EXPECT_THROW(pavona::EvaluateFidePlayer(in), pavona::Error);
+    in.points = 1.25;
+    EXPECT_THROW(pavona::EvaluateFidePlayer(in), pavona::Error);
     in.points = 1;
     in.coefficientByHand = 0;
     EXPECT_THROW(pavona::EvaluateFidePlayer(in), pavona::Error);
+}
+
+// Five rated players, G new with five games against them, H new with one.
+class FideTournament : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.lastDay = pavona::Date{2026, 5, 10};
+        Add("A", 2100, 1990);  // 36: K 20
+        Add("B", 1900, 2010);  // 16: K 40
+        Add("C", 2450, {});    // K 10
+        Add("D", 1700, {});
+        t.players.back().fideK = 40;  // new to the list
+        Add("E", 2000, 2008);         // 18: K 40
+        Add("G", {}, {});
+        Add("H", {}, {});
+        Game(0, 1, 1);  // A - B 1-0
+        Game(0, 2, 0);
+        Game(1, 2, 0.5);
+        Game(3, 4, 1);
+        Game(0, 5, 0.5);  // the rated players' games against G and H do not count
+        Game(1, 5, 0);
+        Game(2, 5, 1);
+        Game(3, 5, 0.5);
+        Game(4, 5, 0);
+        Game(0, 6, 1);
+        Game(5, 6, 1);
+    }
+    void Add(const char* name, std::optional<int> rating, std::optional<int> birthYear) {
+        pavona::TournamentPlayer& p = t.players.emplace_back();
+        p.startNumber = static_cast<int>(t.players.size());
+        p.name = name;
+        p.fideRating = rating;
+        p.birthYear = birthYear;
+    }
+    void Game(int white, int black, double whitePoints) {
+        t.players[static_cast<std::size_t>(white)].games.push_back({black, whitePoints});
+        t.players[static_cast<std::size_t>(black)].games.push_back({white, 1 - whitePoints});
+    }
+    pavona::Tournament t;
+};
+
+TEST_F(FideTournament, EveryPlayer) {
+    struct Expected {
+        int games;
+        double points;
+        double we;
+        double k;
+        std::optional<int> newRating;
+        std::optional<int> performance;
+    };
+    const Expected expected[] = {
+        // A: D 200 (198..206) 0.76, D -350 (345..357) 0.11; 20 * (1 - 0.87) = 2.6 -> 3.
+        //    Rc 2175, 50 %.
+        {2, 1, 0.87, 20, 2103, 2175},
+        // B: D -200 0.24, D -550 as -400 0.08; 40 * (0.5 - 0.32) = 7.2 -> 7.
+        //    Rc 2275, 25 %: -dp(75) = -193.
+        {2, 0.5, 0.32, 40, 1907, 2082},
+        // C: 0.89 + 0.92; 10 * (1.5 - 1.81) = -3.1 -> -3. Rc 2000, 75 %: 193.
+        {2, 1.5, 1.81, 10, 2447, 2193},
+        // D: D -300 (291..302) 0.15; 40 * 0.85 = 34. Rc 2000, 100 %.
+        {1, 1, 0.15, 40, 1734, 2800},
+        // E: 0.85; 40 * -0.85 = -34. Rc 1700, 0 %.
+        {1, 0, 0.85, 40, 1966, 900},
+        // G: Ra = (10150 + 3600)/7 = 1964.29; 4/7 = 57 %: 50; 2014.29 -> 2014. Rc 2030, 60 %.
+        //    We at 2014: D -86 0.38, 114 0.66, -436 as -400 0.08, 314 0.86, 14 0.52.
+        {5, 3, 2.50, 0, 2014, 2102},
+        // H: one game against a rated player, no first rating. 2100 - 800.
+        {1, 0, 0, 0, std::nullopt, 1300},
+    };
+    const pavona::TournamentResult result = pavona::EvaluateFideTournament(t);
+    EXPECT_EQ(result.rules, pavona::RuleSetId::FideElo);
+    ASSERT_EQ(result.players.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(t.players[i].name);
+        const pavona::TournamentPlayerResult& p = result.players[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(p.oldRating, t.players[i].fideRating);
+        EXPECT_EQ(p.result.games, e.games);
+        EXPECT_EQ(p.result.points, e.points);
+        EXPECT_NEAR(p.result.expected, e.we, 1e-9);
+        EXPECT_EQ(p.result.coefficient.value, e.k);
+        EXPECT_EQ(p.result.coefficient.byHand, i == 3);
+        EXPECT_EQ(p.result.newRating, e.newRating);
+        EXPECT_EQ(p.result.performance, e.performance);
+    }
+    EXPECT_TRUE(result.players[5].result.firstRating);
+    EXPECT_EQ(result.players[5].stage, 1);
+    EXPECT_TRUE(result.players[5].leftover.empty());
+    EXPECT_EQ(result.players[6].stage, 0);
+    ASSERT_EQ(result.players[6].leftover.size(), 1u);
+    EXPECT_EQ(result.players[6].leftover[0].opponentRating, 2100);
+    EXPECT_EQ(result.players[6].leftover[0].points, 0);
+}
+
+TEST_F(FideTournament, WithoutTheLastDayNobodyCountsAsJunior) {
+    t.lastDay.reset();
+    const pavona::TournamentResult result = pavona::EvaluateFideTournament(t);
+    EXPECT_EQ(result.players[1].result.coefficient.value, 20);  // B: 20 * 0.18 = 3.6 -> 4
+    EXPECT_EQ(result.players[1].result.newRating, 1904);
+    EXPECT_EQ(result.players[3].result.coefficient.value, 40);  // given in the file
+}
+
+TEST_F(FideTournament, GamesAgainstNoPlayerOfTheListAreAnError) {
+    t.players[2].games.push_back({7, 1});
+    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
+    t.players[2].games.back() = {2, 1};  // against himself
+    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
+    t.players[2].games.back() = {4, 0.25};
+    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
 }
 
 }  // namespace
