@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Fide.h"
+#include "engine/Tournament.h"
 
 extern "C" void* __libc_malloc(std::size_t size);
 
@@ -87,5 +88,33 @@ void BM_FideFirstRating(benchmark::State& state) {
     ReportMallocs(state, before);
 }
 BENCHMARK(BM_FideFirstRating);
+
+// A 500-player, 11-round open, one player in ten new: the whole FIDE evaluation.
+void BM_FideTournament(benchmark::State& state) {
+    const int count = 500;
+    pavona::Tournament t;
+    t.lastDay = pavona::Date{2026, 9, 20};
+    for (int i = 0; i < count; ++i) {
+        pavona::TournamentPlayer& p = t.players.emplace_back();
+        p.startNumber = i + 1;
+        if (i % 10 != 9) {
+            p.fideRating = 2600 - 2 * i;
+        }
+        p.birthYear = 1950 + i % 60;
+    }
+    for (int round = 1; round <= 11; ++round) {
+        for (int i = 0; i < count; i += 2) {
+            const int j = (i + 2 * round + 1) % count;
+            const double points = (i + round) % 3 == 0 ? 0.5 : ((i + round) % 3 == 1 ? 1 : 0);
+            t.players[static_cast<std::size_t>(i)].games.push_back({j, points});
+            t.players[static_cast<std::size_t>(j)].games.push_back({i, 1 - points});
+        }
+    }
+    for (auto _ : state) {
+        const pavona::TournamentResult r = pavona::EvaluateFideTournament(t);
+        benchmark::DoNotOptimize(r.players.data());
+    }
+}
+BENCHMARK(BM_FideTournament)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
