@@ -60,12 +60,7 @@ TEST_F(EvaluateWithOldRating, BlockedDoesNothing) {
     s.Calcs = 7;
     const CalcState before = s;
     pavona::Evaluate(s, true);
-    EXPECT_EQ(s.Calcs, 7);
-    EXPECT_EQ(s.Runden, before.Runden);
-    EXPECT_EQ(s.Ewert, before.Ewert);
-    EXPECT_EQ(s.Punkte, before.Punkte);
-    EXPECT_EQ(s.DwzNeu, before.DwzNeu);
-    EXPECT_EQ(s.Leistung, before.Leistung);
+    EXPECT_EQ(s, before);
 }
 
 TEST_F(EvaluateWithOldRating, NoOpponentKeepsTheLastResults) {
@@ -73,15 +68,12 @@ TEST_F(EvaluateWithOldRating, NoOpponentKeepsTheLastResults) {
     const CalcState last = s;
     SetOpponents(s, {});
     pavona::Evaluate(s, true);
-    EXPECT_EQ(s.Runden, 0);
-    EXPECT_EQ(s.Ewert, 0);
-    EXPECT_EQ(s.Punkte, last.Punkte);
-    EXPECT_EQ(s.Niveau, last.Niveau);
-    EXPECT_EQ(s.LeistungLinear, last.LeistungLinear);
-    EXPECT_EQ(s.Leistung, last.Leistung);
-    EXPECT_EQ(s.DwzNeu, last.DwzNeu);
-    EXPECT_EQ(s.Differenz, last.Differenz);
-    EXPECT_EQ(s.Calcs, 2);
+    CalcState expected = last;
+    expected.Gegner = {};
+    expected.Runden = 0;
+    expected.Ewert = 0;
+    expected.Calcs = 2;
+    EXPECT_EQ(s, expected);
 }
 
 TEST_F(EvaluateWithOldRating, CountsEveryPlaceWithGaps) {

@@ -3,8 +3,30 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 
 #include "engine/Engine.h"
+
+namespace pavona {
+
+// Failure messages name the fields that matter most.
+inline void PrintTo(const CalcState& s, std::ostream* os) {
+    *os << "{Runden " << s.Runden << ", DwzAlt " << s.DwzAlt << ", Punkte " << s.Punkte
+        << (s.PunkteManuell ? " (manuell)" : "") << ", E " << s.EKoeff << ", J " << s.JKoeff
+        << ", TIndex " << s.TIndex << "/" << s.TIndexCalc << ", Geb " << s.GebTag << '.'
+        << s.GebMonat << '.' << s.GebJahr << ", Ewert " << s.Ewert << ", Niveau " << s.Niveau
+        << ", Leistung " << s.Leistung << ", DwzNeu " << s.DwzNeu << ", Differenz " << s.Differenz
+        << ", Calcs " << s.Calcs << ", Lifes " << s.Lifes << (s.CalcBlocked ? ", blocked" : "")
+        << ", Gegner";
+    for (std::size_t i = 1; i < s.Gegner.size(); ++i) {
+        if (s.Gegner[i] != 0) {
+            *os << ' ' << i << ':' << s.Gegner[i];
+        }
+    }
+    *os << '}';
+}
+
+}  // namespace pavona
 
 namespace pavona::testing {
 

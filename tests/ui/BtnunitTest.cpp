@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include "tests/ui/Fixture.h"
@@ -154,13 +153,13 @@ TEST_P(ClearAll, EmptiesEveryFieldWithoutEvaluating) {
     // No evaluation ran, and what the evaluation left stays; with the focus in the other
     // window, field 9's owed exit processing runs inside the focus move, still blocked.
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
-    EXPECT_EQ(Calc.Calcs, before.Calcs);
-    EXPECT_EQ(Calc.DwzNeu, before.DwzNeu);
-    EXPECT_EQ(Calc.Ewert, before.Ewert);
-    EXPECT_EQ(Calc.EKoeff, before.EKoeff);
-    EXPECT_EQ(Calc.JKoeff, before.JKoeff);
-    EXPECT_EQ(Calc.TIndexCalc, before.TIndexCalc);
-    EXPECT_EQ(Calc.GebJahr, before.GebJahr);
+    pavona::CalcState expected = before;
+    expected.Gegner = {};
+    expected.DwzAlt = Calc.DwzAlt;  // checked above where it matters
+    expected.Runden = 0;
+    expected.Punkte = 0;
+    expected.PunkteManuell = false;
+    EXPECT_EQ(Calc, expected);
     // The display shows no games.
     EXPECT_EQ(Form1->RundenEdit->text(), "0");
     EXPECT_EQ(Form1->EKoeffEdit->text(), "**");
@@ -274,25 +273,15 @@ TEST_F(BarTest, AboutBoxShowsNameVersionAndCredits) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = nullptr;
-        const bool up = QTest::qWaitFor([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box != nullptr && box->isVisible();
-        });
-        if (!up) {
-            ADD_FAILURE() << "no About box";
-            return;
-        }
-        text = box->text();
-        title = box->windowTitle();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        modal = box->isModal();
-        box->button(QMessageBox::Ok)->click();
-    });
-
-    Click(SchalterForm->SpeedButton5);
+    AnswerModal<QMessageBox>([] { Click(SchalterForm->SpeedButton5); },
+                             [&](QMessageBox* box) {
+                                 text = box->text();
+                                 title = box->windowTitle();
+                                 icon = box->icon();
+                                 buttons = box->standardButtons();
+                                 modal = box->isModal();
+                                 box->button(QMessageBox::Ok)->click();
+                             });
 
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.size(), 11) << text.toStdString();

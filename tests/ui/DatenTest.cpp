@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -302,7 +301,7 @@ TEST_F(StoreTest, DeletingTheOnlyEntryLeavesOnlySaving) {
     EXPECT_EQ(Buttons(), kAllDisabled);
     EXPECT_TRUE(Form3->Button2->isEnabled());
     EXPECT_TRUE(Form1->Timer1->isActive());
-    QTRY_VERIFY(!Form1->Timer1->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->Timer1->isActive(); }));
     EXPECT_EQ(Buttons(), kAllDisabled);
     EXPECT_FALSE(IniText().contains("Blitz"));
     EXPECT_TRUE(IniText().contains("LoeschenCount=1"));
@@ -317,7 +316,7 @@ TEST_F(StoreTest, DeletingOneOfSeveralLocksDeleteUntilTheMainWindowsTick) {
     EXPECT_TRUE(Selected().isEmpty());
     EXPECT_EQ(Buttons(), (std::array<bool, 3>{true, true, false}));
     EXPECT_TRUE(Form1->Timer1->isActive());
-    QTRY_VERIFY(Form3->LoeschenButton->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form3->LoeschenButton->isEnabled(); }));
     EXPECT_FALSE(Form1->Timer1->isActive());
     const QByteArray file = IniText();
     EXPECT_TRUE(file.startsWith("[Daten]\r\nA1=2500 102020110\r\nC3=2700 102020110\r\n"));
@@ -329,7 +328,7 @@ TEST_F(StoreTest, WithNoNameSelectedLoadReplaceAndDeleteChangeNothing) {
     WriteIni("[Daten]\r\nA1=2500 102020110\r\nB2=2600 102020110\r\n");
     Form3->Open();
     Form3->LoeschenButton->click();
-    QTRY_VERIFY(Form3->LoeschenButton->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form3->LoeschenButton->isEnabled(); }));
     ASSERT_TRUE(Selected().isEmpty());
     SetInputs("1700", {{1, "1800"}});
     const QByteArray file = IniText();
@@ -457,7 +456,7 @@ TEST_F(StoreTest, ThePictureShowsInPlaceOfTheListForOneSecond) {
     EXPECT_FALSE(Form3->ListBox1->isVisible());
     EXPECT_EQ(Form3->Timer1->interval(), 1000);
     EXPECT_TRUE(Form3->Timer1->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Image1->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form3->Image1->isVisible(); }, 3000));
     EXPECT_TRUE(Form3->ListBox1->isVisible());
     EXPECT_FALSE(Form3->Timer1->isActive());
 
@@ -466,7 +465,7 @@ TEST_F(StoreTest, ThePictureShowsInPlaceOfTheListForOneSecond) {
     ASSERT_TRUE(QTest::qWaitFor([] { return Form3->Timer1->remainingTime() < 800; }, 3000));
     Form3->ShowPicture();
     EXPECT_LT(Form3->Timer1->remainingTime(), 800);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Image1->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form3->Image1->isVisible(); }, 3000));
 }
 
 }  // namespace

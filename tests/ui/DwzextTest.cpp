@@ -5,10 +5,6 @@
 
 namespace {
 
-TDWZEdit* Field(int n) {
-    return GegnerEdit[static_cast<std::size_t>(n)];
-}
-
 int Scaled(int designPixels) {
     const int dpi = Form2->logicalDpiY();
     return (designPixels * dpi + 60) / 120;

@@ -8,10 +8,8 @@
 #include <QToolTip>
 #include <tuple>
 
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTimer>
 #include "Fixture.h"
 #include "settings/ProfileFile.h"
 
@@ -26,10 +24,6 @@ using pavona::settings::ProfileFile;
 
 ProfileFile Ini(const QString& path) {
     return ProfileFile(path.toStdString());
-}
-
-TDWZEdit* Field(int n) {
-    return GegnerEdit[static_cast<std::size_t>(n)];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -595,18 +589,12 @@ TEST_F(SpinTest, AnErrorEndsTheHold) {
     // With the real box: nothing steps behind it while it is up.
     ui::SetErrorSink(nullptr);
     Calc.EKoeff = -1;
-    QElapsedTimer up;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != nullptr && (!EDown()->isDown() || up.elapsed() > 3000)) {
+    AnswerModal<QMessageBox>(
+        [] { QTest::mousePress(EDown(), Qt::LeftButton); },
+        [](QMessageBox* box) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return !EDown()->isDown(); }, 3000));
             box->accept();
-        }
-    });
-    up.start();
-    closer.start();
-    QTest::mousePress(EDown(), Qt::LeftButton);
+        });
     QTest::mouseRelease(EDown(), Qt::LeftButton);
     EXPECT_EQ(Calc.EKoeff, -2);
     EXPECT_FALSE(EDown()->isDown());

@@ -4,10 +4,6 @@
 
 namespace {
 
-TDWZEdit* Field(int n) {
-    return GegnerEdit[static_cast<std::size_t>(n)];
-}
-
 class OpponentTest : public WindowTest {
   protected:
     void SetUp() override {

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/Errors.h"
+#include "tests/ui/Fixture.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -63,16 +63,14 @@ TEST_F(ToolkitTest, ErrorBoxIsCriticalWithTheProgramsTitle) {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    ui::ShowError("'x' ist kein gültiger Integerwert");
+    AnswerModal<QMessageBox>([] { ui::ShowError("'x' ist kein gültiger Integerwert"); },
+                             [&](QMessageBox* box) {
+                                 title = box->windowTitle();
+                                 text = box->text();
+                                 icon = box->icon();
+                                 EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                                 box->accept();
+                             });
     EXPECT_EQ(title, "Pavona 2");
     EXPECT_EQ(text, "'x' ist kein gültiger Integerwert");
     EXPECT_EQ(icon, QMessageBox::Critical);

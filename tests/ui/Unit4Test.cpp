@@ -275,13 +275,10 @@ TEST_F(DialogTest, OkWithAnEmptyMonthShowsTheErrorAndKeepsTheDialogOpen) {
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "'' ist kein gültiger Integerwert");
-    EXPECT_EQ(Calc.GebJahr, 1985);
-    EXPECT_EQ(Calc.GebMonat, before.GebMonat);
-    EXPECT_EQ(Calc.GebTag, before.GebTag);
-    EXPECT_EQ(Calc.TIndex, before.TIndex);
-    EXPECT_EQ(Calc.JKoeff, before.JKoeff);
-    EXPECT_EQ(Calc.EKoeff, before.EKoeff);
-    EXPECT_EQ(Calc.Calcs, before.Calcs);
+    pavona::CalcState expected = before;
+    expected.GebJahr = 1985;
+    expected.TIndexCalc = 3;  // taken over while typing
+    EXPECT_EQ(Calc, expected);
     EXPECT_TRUE(EKoDialog->isVisible());
 }
 
