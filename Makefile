@@ -1,15 +1,17 @@
 # The one entry point: `make run` starts the program, `make test` runs the whole suite headless.
+# The build settings live in CMakePresets.json: default, sanitize, fuzz, bench.
 BUILD ?= build
+PRESET ?= default
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench fuzz format clean
+.PHONY: deps configure build run test test-sanitize bench bench-run fuzz format clean
 
 deps:
 	@tools/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --preset $(PRESET) -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,17 +23,19 @@ test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON -DPAVONA_BENCH=OFF"
+	$(MAKE) test PRESET=sanitize BUILD=build-sanitize
 
-bench: build
+bench:
+	$(MAKE) bench-run PRESET=bench BUILD=build-bench
+
+bench-run: build
 	$(BUILD)/bench/engine_bench
 	$(BUILD)/bench/settings_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DPAVONA_UI=OFF -DPAVONA_BENCH=OFF -DPAVONA_FUZZ=ON
+	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings
 	tools/run-fuzz build-fuzz/fuzz/fuzz_settings $(FUZZ_SECONDS)
 
@@ -39,4 +43,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-bench
