@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -260,6 +261,28 @@ TEST(EvaluatePlayer, CoefficientByHand) {
     in.coefficientByHand = 10;
     // 1300 + 800 * (-0.308) / (10 + 6) = 1284.6
     EXPECT_EQ(EvaluatePlayer(RuleSetId::WoBis2026, in).newRating, 1285);
+}
+
+// The table's steps can circle: 3 of 6 against these opponents go 1614, 1632, 1637, 1638,
+// 1639 (We 3.004, step -1), 1638 (We 2.996, step +1), ... The mean 1638.5 rounded half up ends
+// it at 1639.
+TEST(WholeNumberIteration, CircleEndsAtItsMean) {
+    const std::vector<int> opponents = {1740, 1855, 1475, 1102, 1588, 1923};
+    std::vector<federation::StagedGame> games;
+    for (int o : opponents) {
+        games.push_back({-1, o});
+    }
+    federation::StagedPlayer p;
+    p.games = 6;
+    p.points2 = 6;
+    std::array<int, 1> estimate{federation::StartValue(9683, 6, 6, false)};
+    EXPECT_EQ(estimate[0], 1614);
+    std::array<int, federation::kIterationHistory> history{};
+    const auto out = federation::WholeNumberIteration(std::span(&p, 1), games, estimate, history);
+    EXPECT_TRUE(out.cycled);
+    EXPECT_FALSE(out.capped);
+    EXPECT_EQ(estimate[0], 1639);
+    EXPECT_EQ(federation::Performance(opponents, 6), 1639);
 }
 
 // Random tournaments of one player: the properties every evaluation keeps.
