@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +34,13 @@ using pavona::settings::ProfileFile;
 
 constexpr int kDefaultLeft = 120;
 constexpr int kDefaultTop = 124;
+
+// The rule set, a key of the program's own section; no key is Klassisch.
+constexpr const char* kRuleSetSection = "Version 1.71";
+constexpr const char* kRuleSetKey = "Regelwerk";
+
+constexpr QRect kEKoeffLabelGeometry{87, 10, 59, 16};
+const char* const kNeueDwzHint = "Neue DWZ-Zahl";
 
 // The labels' and fields' font: "MS Sans Serif", 15 pixels, bold.
 QFont B15() {
@@ -108,6 +116,68 @@ void FocusToOpponent(int tag) {
     ui::FocusTo(GegnerEdit[static_cast<std::size_t>(tag)]);
 }
 
+// E derived anew from the old rating, J and the index; a coefficient set by hand goes with it.
+void DeriveCoefficient() {
+    pavona::CalcEKoeff(Calc);
+    Form1->DropCoefficientByHand();
+}
+
+bool IsClassic() {
+    return Form1->RuleSet() == pavona::RuleSetId::Klassisch;
+}
+
+// A number with up to `decimals` decimals, trailing zeros dropped: 0,875, 1,667, 28.
+QString Decimal(double value, int decimals) {
+    QString text = QLocale().toString(value, 'f', decimals);
+    const QChar point = QLocale().decimalPoint().at(0);
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(point)) {
+            text.chop(1);
+        }
+    }
+    return text;
+}
+
+// The coefficient as the set gives it: K from 8 June 2026 with its one decimal, E and FIDE's K
+// whole.
+QString CoefficientText(pavona::RuleSetId id, double value) {
+    if (id == pavona::RuleSetId::Wo2026) {
+        return QLocale().toString(value, 'f', 1);
+    }
+    return QString::number(std::llround(value));
+}
+
+// Red, as for the classic E: a correction of the coefficient is in force.
+bool Corrected(pavona::RuleSetId id, const pavona::Coefficient& c) {
+    switch (id) {
+        case pavona::RuleSetId::WoBis2026:
+            return c.byHand || c.fB != 1 || c.sBr != 0 || c.cap != 0;
+        case pavona::RuleSetId::Wo2026:
+            return c.byHand || c.a != 0 || c.b != 1 || c.cap != 0;
+        case pavona::RuleSetId::Klassisch:
+        case pavona::RuleSetId::FideElo:
+            break;
+    }
+    return c.byHand;
+}
+
+// The largest coefficient the set itself gives; steps by hand stop there.
+double LargestCoefficient(pavona::RuleSetId id) {
+    switch (id) {
+        case pavona::RuleSetId::WoBis2026:
+            return 150;
+        case pavona::RuleSetId::Wo2026:
+            return 80;
+        case pavona::RuleSetId::Klassisch:
+        case pavona::RuleSetId::FideElo:
+            break;
+    }
+    return 40;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -174,7 +244,7 @@ TForm1::TForm1()
     move(293, 107);
 
     alteDwzLabel = MakeLabel(this, "alteDwzLabel", QStringLiteral("alte DWZ"), {8, 10, 65, 16});
-    EKoeffLabel = MakeLabel(this, "EKoeffLabel", QStringLiteral("E.-Koeff."), {87, 10, 59, 16});
+    EKoeffLabel = MakeLabel(this, "EKoeffLabel", QStringLiteral("E.-Koeff."), kEKoeffLabelGeometry);
     PunkteLabel = MakeLabel(this, "PunkteLabel", QStringLiteral("Punkte"), {164, 10, 48, 16});
     for (QLabel* label : {alteDwzLabel, EKoeffLabel, PunkteLabel}) {
         label->setFont(B15());
@@ -253,6 +323,14 @@ TForm1::TForm1()
         FitToText(label);
     }
 
+    CoefficientMenu = new QMenu(this);
+    CoefficientMenu->setObjectName(QStringLiteral("CoefficientMenu"));
+    for (QWidget* control :
+         {static_cast<QWidget*>(EKoeffEdit), static_cast<QWidget*>(EKoeffLabel)}) {
+        connect(control, &QWidget::customContextMenuRequested, this,
+                [this, control](QPoint pos) { ShowCoefficientParts(control, pos); });
+    }
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -320,6 +398,10 @@ void TForm1::FormCreate() {
     Calc.GebMonat = file.ReadInteger("GebDat", "Monat", 10);
     Calc.GebTag = file.ReadInteger("GebDat", "Tag", 10);
     Calc.TIndex = file.ReadInteger("GebDat", "TIndex", 10);
+    const std::string ruleSetKey = file.ReadString(kRuleSetSection, kRuleSetKey, "");
+    ruleSetStored_ = !ruleSetKey.empty();
+    SetRuleSet(pavona::RuleSetByKey(ui::ToStd(ui::FromStd(ruleSetKey).trimmed().toLower()))
+                   .value_or(pavona::RuleSetId::Klassisch));
     HinweiseInit();
 
     Calc.CalcBlocked = false;
@@ -348,6 +430,10 @@ void TForm1::FormClose() {
         file.WriteInteger("GebDat", "Monat", Calc.GebMonat);
         file.WriteInteger("GebDat", "Tag", Calc.GebTag);
         file.WriteInteger("GebDat", "TIndex", Calc.TIndex);
+        // A file that never named a rule set stays as it was while Klassisch is in force.
+        if (ruleSet_ != pavona::RuleSetId::Klassisch || ruleSetStored_) {
+            file.WriteString(kRuleSetSection, kRuleSetKey, pavona::Info(ruleSet_).key);
+        }
     } catch (const pavona::Error&) {
     }
 }
@@ -362,7 +448,7 @@ void TForm1::HinweiseInit() {
         return list.join(cr);
     };
     ui::SetHint(Form1->PunkteEdit, lines({"Erreichte Punktzahl"}));
-    ui::SetHint(Form1->neueDWZEdit, lines({"Neue DWZ-Zahl"}));
+    ui::SetHint(Form1->neueDWZEdit, lines({kNeueDwzHint}));
     ui::SetHint(Form1->DwzAltEdit,
                 lines({"Geben Sie hier die alte DWZ an.", "Wird keine alte DWZ angegeben, so",
                        "wird eine erste DWZ berechnet."}));
@@ -402,7 +488,7 @@ void TForm1::DwzAltEditChange() {
 void TForm1::DwzAltEditExit() {
     // Any failure empties the field, silently; the display keeps the last results.
     try {
-        pavona::CalcEKoeff(Calc);
+        DeriveCoefficient();
         Recalculate();
     } catch (const pavona::Error&) {
         DwzAltEdit->setText(QString());
@@ -486,6 +572,10 @@ void TForm1::FormKeyPress(int& key) {
 // The spin buttons
 
 void TForm1::SpinButton1UpClick() {
+    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+        StepCoefficient(+1);
+        return;
+    }
     if (Calc.EKoeff == std::numeric_limits<std::int16_t>::max()) {
         throw pavona::IntOverflowError();
     }
@@ -494,6 +584,10 @@ void TForm1::SpinButton1UpClick() {
 }
 
 void TForm1::SpinButton1DownClick() {
+    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+        StepCoefficient(-1);
+        return;
+    }
     if (Calc.EKoeff == std::numeric_limits<std::int16_t>::min()) {
         throw pavona::IntOverflowError();
     }
@@ -547,6 +641,76 @@ void TForm1::Timer1Timer() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The rule set
+
+void TForm1::SetRuleSet(pavona::RuleSetId id) {
+    ruleSet_ = id;
+    coefficientByHand_.reset();
+    result_ = {};
+    const bool classic = id == pavona::RuleSetId::Klassisch;
+    EKoeffLabel->setGeometry(kEKoeffLabelGeometry);
+    EKoeffLabel->setText(ui::FromStd(pavona::Info(id).coefficientLabel));
+    FitToText(EKoeffLabel);
+    neueDwzLabel->setText(id == pavona::RuleSetId::FideElo ? QStringLiteral("neue Elo")
+                                                           : QStringLiteral("neue DWZ"));
+    FitToText(neueDwzLabel);
+    // Under Klassisch the field keeps its edit menu; the label has none.
+    EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
+    EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
+    // K with its decimal needs the two pixels Qt keeps inside the frame.
+    const int margin = id == pavona::RuleSetId::Wo2026 ? -2 : 0;
+    EKoeffEdit->setTextMargins(margin, 0, margin, 0);
+}
+
+// The set's name and the parts its coefficient came from, as disabled entries.
+void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
+    using pavona::RuleSetId;
+    const pavona::Coefficient& c = result_.coefficient;
+    QStringList lines;
+    lines << ui::FromStd(pavona::Info(ruleSet_).name);
+    const bool evaluated = OldRatingGiven() && c.value > 0;
+    if (!evaluated) {
+        lines << QStringLiteral("(noch keine Auswertung mit alter Wertungszahl)");
+    } else if (ruleSet_ == RuleSetId::Wo2026) {
+        lines << QStringLiteral("K0 (Grundwert) = %1").arg(c.k0)
+              << QStringLiteral("a (Erfolgszuschlag) = %1").arg(Decimal(c.a, 3))
+              << QStringLiteral("b (Bremsfaktor) = %1").arg(Decimal(c.b, 3));
+    } else if (ruleSet_ == RuleSetId::WoBis2026) {
+        lines << QStringLiteral("E0 = (R0/1000)^4 + J = %1").arg(Decimal(c.e0, 3))
+              << QStringLiteral("fB (Beschleunigungsfaktor) = %1").arg(Decimal(c.fB, 3))
+              << QStringLiteral("SBr (Bremszuschlag) = %1").arg(Decimal(c.sBr, 3));
+        if (c.cap != 0) {
+            lines << QStringLiteral("Obergrenze = %1").arg(c.cap);
+        }
+    }
+    if (evaluated) {
+        const QString name =
+            ruleSet_ == RuleSetId::WoBis2026 ? QStringLiteral("E") : QStringLiteral("K");
+        lines << QStringLiteral("%1 = %2%3")
+                     .arg(name, CoefficientText(ruleSet_, c.value),
+                          c.byHand ? QStringLiteral(" (von Hand)") : QString());
+    }
+    CoefficientMenu->clear();
+    for (const QString& line : lines) {
+        CoefficientMenu->addAction(line)->setEnabled(false);
+    }
+    CoefficientMenu->popup(control->mapToGlobal(pos));
+}
+
+// Steps go to the next whole number: 24,5 up gives 25, down 24. They stay within 1 and the
+// largest coefficient the set gives.
+void TForm1::StepCoefficient(int direction) {
+    const double shown = result_.coefficient.value;
+    const double next = std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1,
+                                   1.0, LargestCoefficient(ruleSet_));
+    if (next == shown) {
+        return;
+    }
+    coefficientByHand_ = next;
+    Recalculate();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The one way into the engine
 
 bool OldRatingGiven() {
@@ -554,20 +718,95 @@ bool OldRatingGiven() {
 }
 
 void Recalculate() {
-    pavona::Evaluate(Calc, OldRatingGiven());
+    if (IsClassic()) {
+        pavona::EvaluateState(pavona::RuleSetId::Klassisch, Calc, OldRatingGiven());
+    } else {
+        // The classic E stays as the classic rules left it, for a switch back.
+        const std::int16_t classicE = Calc.EKoeff;
+        try {
+            const pavona::PlayerResult result = pavona::EvaluateState(
+                Form1->RuleSet(), Calc, OldRatingGiven(), Form1->CoefficientByHand());
+            if (!Calc.CalcBlocked) {  // blocked: nothing was evaluated
+                Form1->SetLastResult(result);
+            }
+        } catch (...) {
+            Calc.EKoeff = classicE;
+            throw;
+        }
+        Calc.EKoeff = classicE;
+    }
     ShowResults();
 }
 
 void RecalculateE() {
     pavona::CalcJKoeff(Calc);
-    pavona::CalcEKoeff(Calc);
+    DeriveCoefficient();
     Recalculate();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The result display
 
+namespace {
+
+// The display under the other sets: a result the set does not define stays empty.
+void ShowRuleSetResults() {
+    TForm1* f = Form1;
+    const pavona::CalcState& s = Calc;
+    const pavona::PlayerResult& r = f->LastResult();
+    const bool oldRatingGiven = OldRatingGiven();
+    // Every set's coefficient is positive once derived; without an old rating there is none.
+    const bool evaluated = oldRatingGiven && r.coefficient.value > 0;
+
+    SetTextColour(f->EKoeffEdit, evaluated && Corrected(f->RuleSet(), r.coefficient)
+                                     ? QColor(255, 0, 0)
+                                     : QColor(0, 0, 0));
+    f->EKoeffEdit->setText(evaluated ? CoefficientText(f->RuleSet(), r.coefficient.value)
+                                     : QStringLiteral("**"));
+    ui::SetHint(f->neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
+
+    if (s.Runden == 0) {
+        for (QLineEdit* field : {f->PunkteEdit, f->neueDWZEdit, f->NiveauEdit, f->EwertEdit,
+                                 f->LeistungEdit, f->DifferenzEdit}) {
+            field->setText(QString());
+        }
+        f->RundenEdit->setText(QStringLiteral("0"));
+    } else {
+        f->PunkteEdit->setText(General(s.Punkte));
+        f->NiveauEdit->setText(WholeNumberOrEmpty(s.Niveau));
+        f->RundenEdit->setText(QString::number(s.Runden));
+        f->LeistungEdit->setText(r.performance ? QString::number(*r.performance) : QString());
+        if (!r.newRating) {
+            f->neueDWZEdit->setText(QString());
+        } else if (r.published) {
+            f->neueDWZEdit->setText(QString::number(*r.newRating));
+        } else {
+            // FIDE publishes no first rating below 1400.
+            f->neueDWZEdit->setText(InParentheses(QString::number(*r.newRating)));
+            ui::SetHint(f->neueDWZEdit, QStringLiteral("Erste Elo unter 1400:\r"
+                                                       "wird nicht veröffentlicht"));
+        }
+        f->DifferenzEdit->setText(oldRatingGiven && r.change ? SignedNumber(*r.change) : QString());
+        if (oldRatingGiven) {
+            f->EwertEdit->setText(ThreeDecimals(r.expected));
+        } else {
+            f->EwertEdit->setText(r.newRating ? InParentheses(ThreeDecimals(r.expected))
+                                              : QString());
+        }
+    }
+
+    if (s.Runden > 8) {
+        Form2->OpenBottomAligned();
+    }
+}
+
+}  // namespace
+
 void ShowResults() {
+    if (!IsClassic()) {
+        ShowRuleSetResults();
+        return;
+    }
     TForm1* f = Form1;
     const pavona::CalcState& s = Calc;
     const bool oldRatingGiven = OldRatingGiven();

@@ -3,9 +3,13 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+
+#include "engine/RuleSet.h"
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QGroupBox;
 class QTimer;
@@ -53,6 +57,20 @@ class TForm1 : public QWidget {
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
 
+    // The rule set the windows evaluate by: Klassisch unless another is chosen in the E dialog.
+    // Setting one renames the coefficient's and the new rating's labels and drops a
+    // coefficient set by hand; it does not evaluate.
+    pavona::RuleSetId RuleSet() const { return ruleSet_; }
+    void SetRuleSet(pavona::RuleSetId id);
+    // Under the other sets the coefficient stepped by hand, until it is derived anew.
+    std::optional<double> CoefficientByHand() const { return coefficientByHand_; }
+    void DropCoefficientByHand() { coefficientByHand_.reset(); }
+    // The last evaluation under the other sets: what the state cannot hold.
+    const pavona::PlayerResult& LastResult() const { return result_; }
+    void SetLastResult(const pavona::PlayerResult& result) { result_ = result; }
+    // The parts of the coefficient, shown by a right-click on its field or label.
+    QMenu* CoefficientMenu;
+
     // Handlers, under their names.
     void DwzAltEditExit();
     void SpinButton2DownClick();
@@ -75,7 +93,14 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ShowCoefficientParts(QWidget* control, QPoint pos);
+    void StepCoefficient(int direction);
+
     bool showHint_ = true;
+    pavona::RuleSetId ruleSet_ = pavona::RuleSetId::Klassisch;
+    bool ruleSetStored_ = false;  // the settings file named a rule set at start
+    std::optional<double> coefficientByHand_;
+    pavona::PlayerResult result_;
 };
 
 // Writes the calculation state into the main window's output fields.

@@ -1,11 +1,13 @@
 #include "ui/Unit4.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Narrow.h"
+#include "engine/RuleSet.h"
 #include "engine/TextToInt.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
@@ -79,22 +82,32 @@ TEKoDialog::TEKoDialog()
       TIndexEdit(new AutoSelectEdit(QStringLiteral("10"), this, &freshShow_)),
       Label4(new QLabel(QStringLiteral("nicht relevant, wenn größer als 5"), this)),
       Button1(new QPushButton(QStringLiteral("OK"), this)),
-      Button2(new QPushButton(QStringLiteral("Löschen"), this)) {
+      Button2(new QPushButton(QStringLiteral("Löschen"), this)),
+      RegelwerkLabel(new QLabel(QStringLiteral("Regelwerk :"), this)),
+      RegelwerkComboBox(new QComboBox(this)) {
     setObjectName(QStringLiteral("EKoDialog"));
-    const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"},  {GebTagEdit, "GebTagEdit"},
-        {Punkt1, "Punkt1"},  {GebMonatEdit, "GebMonatEdit"},
-        {Punkt2, "Punkt2"},  {GebJahrEdit, "GebJahrEdit"},
-        {Label2, "Label2"},  {EKoMaxDatum, "EKoMaxDatum"},
-        {Label3, "Label3"},  {TIndexEdit, "TIndexEdit"},
-        {Label4, "Label4"},  {Button1, "Button1"},
-        {Button2, "Button2"}};
+    const std::pair<QWidget*, const char*> names[] = {{Label1, "Label1"},
+                                                      {GebTagEdit, "GebTagEdit"},
+                                                      {Punkt1, "Punkt1"},
+                                                      {GebMonatEdit, "GebMonatEdit"},
+                                                      {Punkt2, "Punkt2"},
+                                                      {GebJahrEdit, "GebJahrEdit"},
+                                                      {Label2, "Label2"},
+                                                      {EKoMaxDatum, "EKoMaxDatum"},
+                                                      {Label3, "Label3"},
+                                                      {TIndexEdit, "TIndexEdit"},
+                                                      {Label4, "Label4"},
+                                                      {Button1, "Button1"},
+                                                      {Button2, "Button2"},
+                                                      {RegelwerkLabel, "RegelwerkLabel"},
+                                                      {RegelwerkComboBox, "RegelwerkComboBox"}};
     for (const auto& [control, name] : names) {
         control->setObjectName(QString::fromLatin1(name));
     }
     ui::SetCaption(this, QStringLiteral("Entw.-Koeff. Zusatz"));
     setFont(ui::SystemFont(17));
-    resize(257, 141);
+    // One row below the buttons for the rule set; the rest as designed.
+    resize(257, 172);
 
     Place(Label1, 8, 16, 123, 20);
     Label1->setFont(ui::SystemFont(17));
@@ -113,10 +126,17 @@ TEKoDialog::TEKoDialog()
     Place(Label4, 8, 87, 189, 16);
     Place(Button1, 16, 112, 98, 23);
     Place(Button2, 144, 112, 98, 23);
+    Place(RegelwerkLabel, 8, 145, 90, 20);
+    Place(RegelwerkComboBox, 104, 142, 145, 23);
+    for (const pavona::RuleSetInfo& info : pavona::RuleSets()) {
+        RegelwerkComboBox->addItem(ui::FromStd(info.name));
+    }
+    RegelwerkComboBox->setFocusPolicy(Qt::StrongFocus);
     for (QLabel* small : {Label2, EKoMaxDatum, Label4}) {
         small->setFont(ui::SansFont(13, false));
     }
-    for (QLabel* label : {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4}) {
+    for (QLabel* label :
+         {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4, RegelwerkLabel}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -131,6 +151,7 @@ TEKoDialog::TEKoDialog()
     setTabOrder(GebJahrEdit, TIndexEdit);
     setTabOrder(TIndexEdit, Button1);
     setTabOrder(Button1, Button2);
+    setTabOrder(Button2, RegelwerkComboBox);
 
     connect(GebTagEdit, &QLineEdit::textChanged, this, ui::Handler([this] { GebTagEditChange(); }));
     connect(GebMonatEdit, &QLineEdit::textChanged, this,
@@ -140,11 +161,23 @@ TEKoDialog::TEKoDialog()
     connect(TIndexEdit, &QLineEdit::textChanged, this, ui::Handler([this] { TIndexEditChange(); }));
     connect(Button1, &QPushButton::clicked, this, ui::Handler([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, ui::Handler([this] { Button2Click(); }));
+    connect(RegelwerkComboBox, &QComboBox::currentIndexChanged, this,
+            ui::Handler([this] { RegelwerkComboBoxChange(); }));
+
+    ui::SetHint(RegelwerkComboBox, QStringLiteral("Regelwerk der Auswertung: klassisch\r"
+                                                  "wie bisher, die Wertungsordnung\r"
+                                                  "des DSB bis 7.6.2026 oder ab\r"
+                                                  "8.6.2026, oder die Elo der FIDE.\r"
+                                                  "Das Alter ist dabei das laufende\r"
+                                                  "Jahr minus das Geburtsjahr."));
+    // The one hint of this window follows the program-wide switch.
+    ui::SetHintSwitch(this, [] { return Form1->ShowHint(); });
 
     ui::ScaleToScreen(this);
     setFixedSize(size());
     // Labels are as wide as their text, as the old labels sized themselves.
-    for (QLabel* label : {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4}) {
+    for (QLabel* label :
+         {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4, RegelwerkLabel}) {
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     }
     // Qt keeps two pixels on either side inside an edit's frame that the old fields did not
@@ -181,6 +214,52 @@ void TEKoDialog::FormCreate() {
     GebMonatEdit->setText(QString::number(Calc.GebMonat));
     GebTagEdit->setText(QString::number(Calc.GebTag));
     TIndexEdit->setText(QString::number(Calc.TIndex));
+
+    const QSignalBlocker quiet(RegelwerkComboBox);
+    RegelwerkComboBox->setCurrentIndex(static_cast<int>(Form1->RuleSet()));
+    UpdateNotes();
+}
+
+void TEKoDialog::UpdateNotes() {
+    using pavona::RuleSetId;
+    const RuleSetId id = Form1->RuleSet();
+    // The federation's and FIDE's ages go by calendar year: born before 1 January of this
+    // year - 25 (FIDE: - 18), a player counts as older than the limits that matter.
+    const int yearsBack = id == RuleSetId::FideElo ? 18 : 25;
+    if (id == RuleSetId::Klassisch) {
+        EKoMaxDatum->setText(QStringLiteral("%1.%2.%3")
+                                 .arg(Calc.HeuteTag)
+                                 .arg(Calc.HeuteMonat)
+                                 .arg(int{Calc.HeuteJahr} - 25));
+    } else {
+        EKoMaxDatum->setText(QStringLiteral("1.1.%1").arg(int{Calc.HeuteJahr} - yearsBack));
+    }
+    switch (id) {
+        case RuleSetId::Wo2026:
+            Label4->setText(QStringLiteral("nicht relevant, wenn größer als 10"));
+            break;
+        case RuleSetId::FideElo:
+            Label4->setText(QStringLiteral("nicht relevant für die Elo"));
+            break;
+        case RuleSetId::Klassisch:
+        case RuleSetId::WoBis2026:
+            Label4->setText(QStringLiteral("nicht relevant, wenn größer als 5"));
+            break;
+    }
+    for (QLabel* label : {EKoMaxDatum, Label4}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    }
+}
+
+void TEKoDialog::RegelwerkComboBoxChange() {
+    const auto sets = pavona::RuleSets();
+    const int choice = RegelwerkComboBox->currentIndex();
+    if (choice < 0 || static_cast<std::size_t>(choice) >= sets.size()) {
+        return;
+    }
+    Form1->SetRuleSet(sets[static_cast<std::size_t>(choice)].id);
+    UpdateNotes();
+    Recalculate();
 }
 
 void TEKoDialog::Reject(QLineEdit* edit) {
@@ -286,8 +365,10 @@ void TEKoDialog::Button1Click() {
     if (Calc.GebJahr < 1970) {
         Calc.GebJahr = 1970;
     }
-    if (Calc.TIndex > 10) {
-        Calc.TIndex = 10;
+    // From 8 June 2026 "over 10" is a column of its own; 11 stands for it.
+    const std::int32_t largestIndex = Form1->RuleSet() == pavona::RuleSetId::Wo2026 ? 11 : 10;
+    if (Calc.TIndex > largestIndex) {
+        Calc.TIndex = largestIndex;
     }
     RecalculateE();
     hide();

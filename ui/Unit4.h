@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +26,8 @@ class TEKoDialog : public QWidget {
     QLabel* Label4;
     QPushButton* Button1;  // "OK"
     QPushButton* Button2;  // "Löschen"
+    QLabel* RegelwerkLabel;
+    QComboBox* RegelwerkComboBox;  // the rule sets, in their order
 
     void FormCreate();  // on creation and on every showing
     void GebTagEditChange();
@@ -33,11 +36,14 @@ class TEKoDialog : public QWidget {
     void TIndexEditChange();
     void Button1Click();
     void Button2Click();
+    void RegelwerkComboBoxChange();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The two notes say what holds for the rule set in force.
+    void UpdateNotes();
     // Empties the field (its change handler runs again and stops) and puts the focus into it.
     void Reject(QLineEdit* edit);
 
