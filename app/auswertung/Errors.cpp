@@ -1,0 +1,62 @@
+#include "app/auswertung/Errors.h"
+
+#include <cerrno>
+
+namespace pavona::auswertung {
+
+namespace {
+
+std::string Place(std::string_view file, int line, int column) {
+    std::string text(file);
+    if (line <= 0) {
+        return text + ": ";
+    }
+    text += ": Zeile " + std::to_string(line);
+    if (column > 0) {
+        text += ", Spalte " + std::to_string(column);
+    }
+    return text + ": ";
+}
+
+// The system's own texts would come in English; the common ones in German.
+std::string Reason(int errorNumber) {
+    switch (errorNumber) {
+        case ENOENT:
+            return "nicht gefunden";
+        case EACCES:
+        case EPERM:
+            return "keine Berechtigung";
+        case EISDIR:
+            return "ist ein Verzeichnis";
+        case ENOTDIR:
+            return "ein Teil des Pfads ist kein Verzeichnis";
+        case ENOSPC:
+            return "kein Platz mehr auf dem Datenträger";
+        case EROFS:
+            return "Dateisystem ist schreibgeschützt";
+        case EFBIG:
+            return "Datei ist zu groß";
+        default:
+            return "Systemfehler " + std::to_string(errorNumber);
+    }
+}
+
+}  // namespace
+
+InputError::InputError(std::string_view file, int line, int column, std::string_view message)
+    : Error(Place(file, line, column) + std::string(message)),
+      line_(line),
+      column_(column),
+      detail_(message) {}
+
+FileError::FileError(std::string_view pattern, std::string_view path, int errorNumber)
+    : Error(FormatMessage(pattern, Quoted(path)) + ": " + Reason(errorNumber)) {}
+
+UsageError::UsageError(const std::string& message)
+    : Error(message + " (Aufruf siehe „pavona-auswertung --help“)") {}
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "“";
+}
+
+}  // namespace pavona::auswertung

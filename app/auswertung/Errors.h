@@ -1,0 +1,43 @@
+#pragma once
+// The errors of the tournament evaluation: a file that cannot be read or written, a flaw at a
+// place in an input file, a wrong command line. Each carries its German message.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Errors.h"
+
+namespace pavona::auswertung {
+
+// A flaw in an input file: "turnier.trf: Zeile 17, Spalte 92: …". Line and column count from 1;
+// a column of 0 leaves the column out, a line of 0 both (a flaw of the whole file).
+class InputError : public Error {
+  public:
+    InputError(std::string_view file, int line, int column, std::string_view message);
+    int line() const { return line_; }
+    int column() const { return column_; }
+    const std::string& detail() const { return detail_; }
+
+  private:
+    int line_;
+    int column_;
+    std::string detail_;
+};
+
+// A file that cannot be opened, read or written: the pattern's "%s" names the file, the reason
+// follows ("Die Datei „x.trf“ kann nicht gelesen werden: nicht gefunden").
+class FileError : public Error {
+  public:
+    FileError(std::string_view pattern, std::string_view path, int errorNumber);
+};
+
+// A command line the program does not understand.
+class UsageError : public Error {
+  public:
+    explicit UsageError(const std::string& message);
+};
+
+// "„text“": a text quoted the German way for messages.
+std::string Quoted(std::string_view text);
+
+}  // namespace pavona::auswertung

@@ -1,0 +1,273 @@
+#include "app/auswertung/Program.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "app/auswertung/Assemble.h"
+#include "app/auswertung/Errors.h"
+#include "app/auswertung/Files.h"
+#include "app/auswertung/PlayersCsv.h"
+#include "app/auswertung/TrfReader.h"
+#include "engine/Tournament.h"
+
+#ifndef PAVONA_VERSION
+#define PAVONA_VERSION "0"
+#endif
+
+namespace pavona::auswertung {
+
+namespace {
+
+constexpr std::string_view kProgram = "pavona-auswertung";
+
+// Prints one progress line on err when the work is not done within a second.
+class ProgressLine {
+  public:
+    ProgressLine(std::ostream& err, std::string text)
+        : thread_([this, &err, text = std::move(text)] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; })) {
+                  err << kProgram << ": " << text << std::endl;
+              }
+          }) {}
+    ~ProgressLine() {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;  // last: starts when the rest is ready
+};
+
+}  // namespace
+
+Options ParseArguments(std::span<const std::string_view> arguments) {
+    Options o;
+    bool rulesGiven = false;
+    bool formatGiven = false;
+    bool endOfOptions = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view arg = arguments[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (!endOfOptions && arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        const auto needValue = [&](std::string_view name) {
+            if (hasValue) {
+                return;
+            }
+            if (i + 1 >= arguments.size()) {
+                throw UsageError("Zur Option " + std::string(name) + " fehlt der Wert");
+            }
+            value = arguments[++i];
+        };
+        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+            if (!o.trfPath.empty()) {
+                throw UsageError("Nur eine Turnierdatei, nicht auch " + Quoted(arg));
+            }
+            o.trfPath = std::string(arg);
+        } else if (arg == "--") {
+            endOfOptions = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--lift") {
+            if (hasValue) {
+                throw UsageError("Die Option --lift hat keinen Wert");
+            }
+            o.lift = true;
+        } else if (arg == "--players" || arg == "-p") {
+            needValue("--players");
+            o.playersPath = std::string(value);
+        } else if (arg == "--output" || arg == "-o") {
+            needValue("-o");
+            o.outputPath = std::string(value);
+        } else if (arg == "--rules") {
+            needValue("--rules");
+            if (rulesGiven) {
+                throw UsageError("Die Option --rules steht zweimal");
+            }
+            rulesGiven = true;
+            if (value != "auto") {
+                o.rules = RuleSetByKey(value);
+                if (!o.rules) {
+                    throw UsageError("Unbekannte Regeln " + Quoted(value) +
+                                     "; möglich sind auto, klassisch, wo-bis-2026, wo-2026, fide");
+                }
+            }
+        } else if (arg == "--format") {
+            needValue("--format");
+            if (formatGiven) {
+                throw UsageError("Die Option --format steht zweimal");
+            }
+            formatGiven = true;
+            if (value == "text") {
+                o.format = Format::Text;
+            } else if (value == "csv") {
+                o.format = Format::Csv;
+            } else if (value == "json") {
+                o.format = Format::Json;
+            } else {
+                throw UsageError("Unbekanntes Format " + Quoted(value) +
+                                 "; möglich sind text, csv, json");
+            }
+        } else {
+            throw UsageError("Unbekannte Option " + Quoted(arg));
+        }
+    }
+    if (!o.help && !o.version && o.trfPath.empty()) {
+        throw UsageError("Die Turnierdatei fehlt");
+    }
+    return o;
+}
+
+std::string HelpText() {
+    return R"(Aufruf: pavona-auswertung TURNIER.trf [--players SPIELER.csv]
+         [--rules auto|klassisch|wo-bis-2026|wo-2026|fide] [--lift]
+         [--format text|csv|json] [-o DATEI]
+
+Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) aus: für jeden
+gewerteten Spieler Partien, Punkte, Erwartungswert, Entwicklungskoeffizient mit seinen Teilen,
+Leistung, neue Wertungszahl und Änderung; für neue Spieler die Erstbewertung.
+
+Optionen:
+  --players DATEI  Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
+  --rules REGELN   auto (Vorgabe): nach dem letzten Turniertag die Wertungsordnung bis
+                   7.6.2026 (wo-bis-2026) oder ab 8.6.2026 (wo-2026); ausdrücklich:
+                   klassisch, wo-bis-2026, wo-2026, fide (FIDE-Elo)
+  --lift           die Wertungszahlen stammen aus einer Liste vor Juli 2026 und werden
+                   zuerst einmalig angehoben
+  --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
+                   Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
+  -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
+                   ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt
+  --help           diese Hilfe
+  --version        die Version
+
+Die Turnierdatei:
+  Spielerzeilen 001 mit Startnummer, Name, Elo, FIDE-ID, Geburtsdatum und den Runden
+  (Gegner, Farbe, Ergebnis); Turnierdaten aus 042/052. Letzter Turniertag ist der in 052,
+  sonst das späteste Rundendatum aus 132. Fehlt beides, verlangt --rules auto eine Angabe.
+  TRF26: Zeilen "GER" im Aufbau der Spielerzeile tragen die DWZ (Spalten 49-52) zur
+  Startnummer (Spalten 5-8).
+  Gewertet werden nur gespielte Partien mit den Ergebnissen 1, = und 0. Nicht gewertet:
+  kampflose Partien (+ -), Partien unter einem Zug (W D L), spielfreie Runden und Freilose
+  (H F U Z, Gegner 0000) und nicht gepaarte Runden.
+  Zeichensatz UTF-8 oder Windows-1252; Spalten zählen Zeichen.
+
+Die Spielerdatei (CSV):
+  Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
+  Windows-1252. Spalten (Reihenfolge beliebig, weitere werden übergangen):
+    Name, FIDE-ID, DWZ (auch "1850-45" für DWZ und Index), Index, Geburtsjahr,
+    K (FIDE-Entwicklungskoeffizient, nur unter fide),
+    Restpartien (Partien früherer Turniere für eine Erstbewertung:
+                 "1750:1 1820:0,5" = Wertungszahl des Gegners:eigene Punkte).
+  Zuordnung über die FIDE-ID, sonst über den Namen (ohne Rücksicht auf Groß- und
+  Kleinschreibung, Leerzeichen und Satzzeichen; ä = ae, ö = ø = oe, ü = ue, ß = ss).
+  Zeilen ohne Spieler im Turnier werden gemeldet und übergangen. Angaben der Spielerdatei
+  gehen denen der Turnierdatei vor.
+
+Festlegungen, wo die Regeln offen sind:
+  Alter = Kalenderjahr des letzten Turniertags minus Geburtsjahr (auch unter der
+  Wertungsordnung 2026, deren Text das nicht festlegt). Ohne Index zählt der Index 0.
+  Neue Wertungszahlen werden kaufmännisch gerundet (halbe aufwärts).
+
+Ausgabe auf der Standardausgabe (oder -o), Hinweise und Fehler auf der
+Standardfehlerausgabe. Exit-Status 0 bei Erfolg, 2 bei einem Fehler.
+)";
+}
+
+std::string VersionText() {
+    return std::string(kProgram) + " " + PAVONA_VERSION + "\n";
+}
+
+RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
+                      std::string_view fileName) {
+    if (options.rules) {
+        return *options.rules;
+    }
+    if (!tournament.lastDay) {
+        throw Error(std::string(fileName) +
+                    ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
+                    "Rundendaten in 132); die Regeln bitte mit --rules angeben");
+    }
+    const Date& d = *tournament.lastDay;
+    return RuleSetForDate(d.year, d.month, d.day);
+}
+
+void Run(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::string trfBytes = ReadFile(options.trfPath);
+    std::optional<PlayersFile> players;
+    if (!options.playersPath.empty()) {
+        players = ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
+    }
+    const TrfFile trf = ReadTrf(trfBytes, options.trfPath);
+    std::vector<std::string> warnings;
+    const Tournament tournament = Assemble(trf, players ? &*players : nullptr, warnings);
+    for (const std::string& warning : warnings) {
+        err << kProgram << ": Hinweis: " << warning << '\n';
+    }
+    const RuleSetId rules = ChooseRules(options, tournament, options.trfPath);
+    std::string text;
+    {
+        const ProgressLine progress(err, "werte " + std::to_string(tournament.players.size()) +
+                                             " Spieler nach " + std::string(Info(rules).name) +
+                                             " aus …");
+        TournamentOptions evaluation;
+        evaluation.lift = options.lift;
+        const TournamentResult result = EvaluateTournament(rules, tournament, evaluation);
+        text = FormatReport(options.format, Report{tournament, result, options.lift});
+    }
+    if (options.outputPath.empty()) {
+        out << text << std::flush;
+        if (!out) {
+            throw Error("Die Standardausgabe kann nicht geschrieben werden");
+        }
+    } else {
+        ReplaceFile(options.outputPath, text);
+    }
+}
+
+int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+    try {
+        const Options options = ParseArguments(arguments);
+        if (options.help) {
+            out << HelpText();
+            return 0;
+        }
+        if (options.version) {
+            out << VersionText();
+            return 0;
+        }
+        Run(options, out, err);
+        return 0;
+    } catch (const Error& e) {
+        err << kProgram << ": " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": nicht genug Arbeitsspeicher\n";
+    } catch (const std::exception& e) {
+        err << kProgram << ": unerwarteter Fehler: " << e.what() << '\n';
+    }
+    return 2;
+}
+
+}  // namespace pavona::auswertung

@@ -1,0 +1,43 @@
+#pragma once
+// pavona-auswertung: a whole tournament from a TRF file, evaluated by a rule set.
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/auswertung/Output.h"
+#include "engine/RuleSet.h"
+
+namespace pavona::auswertung {
+
+struct Options {
+    std::string trfPath;
+    std::string playersPath;         // empty: none
+    std::optional<RuleSetId> rules;  // none: "auto", by the last day
+    bool lift = false;
+    Format format = Format::Text;
+    std::string outputPath;  // empty: standard output
+    bool help = false;
+    bool version = false;
+};
+
+// Throws UsageError for anything it does not understand.
+Options ParseArguments(std::span<const std::string_view> arguments);
+
+std::string HelpText();
+std::string VersionText();
+
+// The set under "auto": RuleSetForDate of the last day. Throws Error when the file names none.
+RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
+                      std::string_view fileName);
+
+// Reads, evaluates and writes as the options say; warnings and progress to err. Throws the
+// program's errors.
+void Run(const Options& options, std::ostream& out, std::ostream& err);
+
+// The program: every error caught here, its message on err, exit status 2.
+int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace pavona::auswertung

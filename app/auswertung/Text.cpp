@@ -1,0 +1,328 @@
+#include "app/auswertung/Text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/auswertung/Errors.h"
+
+namespace pavona::auswertung {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Length of the valid UTF-8 sequence at the start of bytes, 0 when there is none.
+std::size_t SequenceLength(std::string_view bytes) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    if (b0 < 0x80) {
+        return 1;
+    }
+    std::size_t n = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < n) {
+        return 0;
+    }
+    char32_t c = b0 & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    return n;
+}
+
+// Decodes valid UTF-8 (checked before).
+char32_t CodePoint(std::string_view bytes, std::size_t n) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    if (n == 1) {
+        return b0;
+    }
+    char32_t c = b0 & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    }
+    return c;
+}
+
+// Windows-1252's 0x80..0x9F; its five unassigned bytes become U+FFFD.
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        char32_t c = static_cast<char32_t>(hi << 8 | lo);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const auto hi2 = static_cast<unsigned char>(bytes[bigEndian ? i + 2 : i + 3]);
+            const auto lo2 = static_cast<unsigned char>(bytes[bigEndian ? i + 3 : i + 2]);
+            const char32_t c2 = static_cast<char32_t>(hi2 << 8 | lo2);
+            if (c2 >= 0xDC00 && c2 <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (c2 - 0xDC00);
+                i += 2;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+void RejectNul(const std::string& text, std::string_view fileName) {
+    const auto nul = text.find('\0');
+    if (nul == std::string::npos) {
+        return;
+    }
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < nul; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const TextLine upTo(line, text.substr(lineStart, nul - lineStart));
+    throw InputError(fileName, line, upTo.length() + 1,
+                     "Nullbyte gefunden; die Datei ist keine Textdatei");
+}
+
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+           (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool IsZeroWidth(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+}
+
+// Latin-1 and Latin Extended-A letters to their plain letters, German umlauts spelled out.
+std::string_view PlainLetters(char32_t c) {
+    switch (c) {
+        case U'ä':
+        case U'Ä':
+        case U'æ':
+        case U'Æ':
+            return "ae";
+        case U'ö':
+        case U'Ö':
+        case U'ø':
+        case U'Ø':
+        case U'œ':
+        case U'Œ':
+            return "oe";
+        case U'ü':
+        case U'Ü':
+            return "ue";
+        case U'ß':
+            return "ss";
+        default:
+            break;
+    }
+    static constexpr std::string_view kLatin1 =  // U+00C0 .. U+00FF
+        "aaaaaaaceeeeiiiidnooooo?ouuuuyts"
+        "aaaaaaaceeeeiiiidnooooo?ouuuuyty";
+    if (c >= 0xC0 && c <= 0xFF) {
+        const std::string_view letter = kLatin1.substr(c - 0xC0, 1);
+        return letter == "?" ? std::string_view() : letter;
+    }
+    static constexpr std::string_view kExtendedA =  // U+0100 .. U+017F
+        "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkkllllllllllnnnnnnnnnoooooooo"
+        "rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+    static_assert(kLatin1.size() == 64 && kExtendedA.size() == 128);
+    if (c >= 0x100 && c <= 0x17F) {
+        return kExtendedA.substr(c - 0x100, 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t n = SequenceLength(bytes);
+        if (n == 0) {
+            return false;
+        }
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+std::string DecodeText(std::string_view bytes, std::string_view fileName) {
+    std::string text;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        text = FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        text = std::string(bytes.substr(3));
+    } else {
+        text = std::string(bytes);
+    }
+    if (!IsValidUtf8(text)) {
+        std::string converted;
+        converted.reserve(text.size() + text.size() / 8);
+        for (const char ch : text) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b < 0x80) {
+                converted += ch;
+            } else if (b < 0xA0) {
+                AppendUtf8(converted, kCp1252High[b - 0x80]);
+            } else {
+                AppendUtf8(converted, b);
+            }
+        }
+        text = std::move(converted);
+    }
+    RejectNul(text, fileName);
+    return text;
+}
+
+TextLine::TextLine(int number, std::string text) : number_(number), text_(std::move(text)) {
+    const std::string_view view(text_);
+    std::size_t i = 0;
+    while (i < view.size()) {
+        starts_.push_back(i);
+        const std::size_t n = SequenceLength(view.substr(i));
+        i += n == 0 ? 1 : n;
+    }
+}
+
+std::string TextLine::Columns(int first, int last) const {
+    first = std::max(first, 1);
+    last = std::min(last, length());
+    if (first > last) {
+        return {};
+    }
+    const std::size_t begin = starts_[static_cast<std::size_t>(first - 1)];
+    const std::size_t end = static_cast<std::size_t>(last) < starts_.size()
+                                ? starts_[static_cast<std::size_t>(last)]
+                                : text_.size();
+    return text_.substr(begin, end - begin);
+}
+
+std::vector<TextLine> SplitLines(const std::string& text) {
+    std::vector<TextLine> lines;
+    std::size_t start = 0;
+    int number = 1;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') {
+            --stop;
+        }
+        lines.emplace_back(number++, text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+int DisplayWidth(std::string_view text) {
+    int width = 0;
+    while (!text.empty()) {
+        std::size_t n = SequenceLength(text);
+        if (n == 0) {
+            n = 1;
+            ++width;
+        } else {
+            const char32_t c = CodePoint(text, n);
+            width += IsZeroWidth(c) ? 0 : IsWide(c) ? 2 : 1;
+        }
+        text.remove_prefix(n);
+    }
+    return width;
+}
+
+std::string NormalisedName(std::string_view name) {
+    std::string out;
+    while (!name.empty()) {
+        std::size_t n = SequenceLength(name);
+        if (n == 0) {
+            n = 1;
+        } else if (n == 1) {
+            const char c = name[0];
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                out += c;
+            } else if (c >= 'A' && c <= 'Z') {
+                out += static_cast<char>(c - 'A' + 'a');
+            }
+        } else {
+            out += PlainLetters(CodePoint(name, n));
+        }
+        name.remove_prefix(n);
+    }
+    return out;
+}
+
+std::string GermanNumber(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text(buffer);
+    if (const auto dot = text.find('.'); dot != std::string::npos) {
+        text[dot] = ',';
+    }
+    if (text.starts_with("-") && text.find_first_not_of("-0,") == std::string::npos) {
+        text.erase(0, 1);  // no "-0,0"
+    }
+    return text;
+}
+
+}  // namespace pavona::auswertung

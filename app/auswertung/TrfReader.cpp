@@ -1,0 +1,416 @@
+#include "app/auswertung/TrfReader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/auswertung/Errors.h"
+#include "app/auswertung/Numbers.h"
+#include "app/auswertung/Text.h"
+
+namespace pavona::auswertung {
+
+namespace {
+
+// The first column of round 1 and the width of each round's entry.
+constexpr int kFirstRoundColumn = 92;
+constexpr int kRoundWidth = 10;
+
+int DateKey(const Date& d) {
+    return d.year * 10000 + d.month * 100 + d.day;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The result the opponent's line must show for a rated game.
+char Complement(char result) {
+    switch (result) {
+        case '1':
+            return '0';
+        case '0':
+            return '1';
+        default:
+            return '=';
+    }
+}
+
+class Reader {
+  public:
+    Reader(std::string_view fileName, TrfFile& file) : fileName_(fileName), file_(file) {}
+
+    void Line(const TextLine& line) {
+        const std::string code = line.Columns(1, 3);
+        const bool separated = line.length() == 3 || line.Columns(4, 4) == " ";
+        if (code == "001") {
+            Player(line);
+        } else if (code == "012") {
+            file_.name = std::string(Trim(line.From(5)));
+        } else if (code == "042") {
+            file_.startDay = HeaderDate(line);
+        } else if (code == "052") {
+            file_.endDay = HeaderDate(line);
+        } else if (code == "132") {
+            RoundDates(line);
+        } else if (code == "GER" && separated) {
+            NationalRating(line, code);
+        }
+        // Every other record (and comment) carries nothing the evaluation needs.
+    }
+
+    void Check() const {
+        if (file_.players.empty()) {
+            throw InputError(fileName_, 0, 0, "keine Spielerzeile (001) gefunden");
+        }
+        std::map<int, const TrfPlayer*> byNumber;
+        for (const TrfPlayer& p : file_.players) {
+            const auto [it, added] = byNumber.emplace(p.startNumber, &p);
+            if (!added) {
+                throw InputError(fileName_, p.line, 5,
+                                 "Startnummer " + std::to_string(p.startNumber) +
+                                     " steht schon in Zeile " + std::to_string(it->second->line));
+            }
+        }
+        for (const TrfPlayer& p : file_.players) {
+            for (const TrfRound& r : p.rounds) {
+                if (r.opponent == 0) {
+                    continue;
+                }
+                const std::string where = "Runde " + std::to_string(r.number) + ": ";
+                if (r.opponent == p.startNumber) {
+                    throw InputError(fileName_, p.line, r.column,
+                                     where + "der Spieler ist als sein eigener Gegner eingetragen");
+                }
+                const auto it = byNumber.find(r.opponent);
+                if (it == byNumber.end()) {
+                    throw InputError(fileName_, p.line, r.column,
+                                     where + "Gegner mit Startnummer " +
+                                         std::to_string(r.opponent) + " fehlt in der Datei");
+                }
+                if (!IsRatedResult(r.result)) {
+                    continue;
+                }
+                const TrfPlayer& o = *it->second;
+                const auto other =
+                    std::find_if(o.rounds.begin(), o.rounds.end(),
+                                 [&](const TrfRound& x) { return x.number == r.number; });
+                if (other == o.rounds.end() || other->opponent != p.startNumber) {
+                    throw InputError(fileName_, p.line, r.column,
+                                     where + "die Zeile " + std::to_string(o.line) +
+                                         " des Gegners nennt diese Partie nicht");
+                }
+                if (other->result != Complement(r.result)) {
+                    throw InputError(fileName_, p.line, r.column + 7,
+                                     where + "das Ergebnis passt nicht zu Zeile " +
+                                         std::to_string(o.line) + " (dort " +
+                                         Quoted(std::string(1, other->result)) + ")");
+                }
+            }
+        }
+        std::map<int, int> national;
+        for (const TrfNationalRating& n : file_.nationalRatings) {
+            if (!byNumber.contains(n.startNumber)) {
+                throw InputError(fileName_, n.line, 5,
+                                 "zur Startnummer " + std::to_string(n.startNumber) +
+                                     " gibt es keine Spielerzeile (001)");
+            }
+            const auto [it, added] = national.emplace(n.startNumber, n.line);
+            if (!added) {
+                throw InputError(fileName_, n.line, 5,
+                                 "die nationale Wertung der Startnummer " +
+                                     std::to_string(n.startNumber) + " steht schon in Zeile " +
+                                     std::to_string(it->second));
+            }
+        }
+    }
+
+  private:
+    [[noreturn]] void Fail(const TextLine& line, int column, const std::string& message) const {
+        throw InputError(fileName_, line.number(), column, message);
+    }
+
+    std::string Field(const TextLine& line, int first, int last) const {
+        return std::string(Trim(line.Columns(first, last)));
+    }
+
+    std::optional<Date> HeaderDate(const TextLine& line) const {
+        const std::string text = Field(line, 4, line.length());
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        const auto date = ParseDate(text);
+        if (!date) {
+            Fail(line, 5, "ungültiges Datum " + Quoted(text) + " (erwartet JJJJ/MM/TT)");
+        }
+        return date;
+    }
+
+    void RoundDates(const TextLine& line) {
+        file_.roundDates.clear();
+        int column = 4;
+        while (column <= line.length()) {
+            if (line.Columns(column, column) == " ") {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < line.length() && line.Columns(end + 1, end + 1) != " ") {
+                ++end;
+            }
+            const std::string token = line.Columns(column, end);
+            const auto date = ParseDate(token);
+            if (!date) {
+                Fail(line, column,
+                     "ungültiges Rundendatum " + Quoted(token) + " (erwartet JJ/MM/TT)");
+            }
+            file_.roundDates.push_back(*date);
+            column = end + 1;
+        }
+    }
+
+    int StartNumber(const TextLine& line) const {
+        const std::string text = Field(line, 5, 8);
+        if (text.empty()) {
+            Fail(line, 5, "die Startnummer fehlt (Spalten 5-8)");
+        }
+        const auto number = ParseWhole(text);
+        if (!number || *number < 1) {
+            Fail(line, 5, "ungültige Startnummer " + Quoted(text));
+        }
+        return *number;
+    }
+
+    std::optional<int> Rating(const TextLine& line, int column, std::string_view what) const {
+        const std::string text = Field(line, column, column + 3);
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        const auto rating = ParseWhole(text);
+        if (!rating) {
+            Fail(line, column, std::string(what) + " " + Quoted(text) + " ist keine Zahl");
+        }
+        return *rating == 0 ? std::nullopt : rating;
+    }
+
+    void Player(const TextLine& line) {
+        TrfPlayer p;
+        p.line = line.number();
+        p.startNumber = StartNumber(line);
+        p.sex = Field(line, 10, 10);
+        p.title = Field(line, 11, 13);
+        p.name = Field(line, 15, 47);
+        if (p.name.empty()) {
+            Fail(line, 15, "der Name fehlt (Spalten 15-47)");
+        }
+        p.fideRating = Rating(line, 49, "die Elo");
+        p.federation = Field(line, 54, 56);
+        p.fideId = Field(line, 58, 68);
+        if (p.fideId.find_first_not_of("0123456789") != std::string::npos) {
+            Fail(line, 58, "ungültige FIDE-ID " + Quoted(p.fideId));
+        }
+        if (p.fideId.find_first_not_of('0') == std::string::npos) {
+            p.fideId.clear();
+        }
+        p.birthDate = Field(line, 70, 79);
+        if (!p.birthDate.empty()) {
+            const auto year = BirthYear(p.birthDate);
+            if (!year) {
+                Fail(line, 70,
+                     "ungültiges Geburtsdatum " + Quoted(p.birthDate) + " (erwartet JJJJ/MM/TT)");
+            }
+            if (*year != 0) {
+                p.birthYear = year;
+            }
+        }
+        p.points = Field(line, 81, 84);
+        int number = 1;
+        for (int column = kFirstRoundColumn; column <= line.length();
+             column += kRoundWidth, ++number) {
+            p.rounds.push_back(Round(line, column, number));
+        }
+        file_.players.push_back(std::move(p));
+    }
+
+    TrfRound Round(const TextLine& line, int column, int number) const {
+        TrfRound r;
+        r.number = number;
+        r.column = column;
+        const std::string where = " (Runde " + std::to_string(number) + ")";
+        for (const int gap : {4, 6, 8, 9}) {
+            const std::string c = line.Columns(column + gap, column + gap);
+            if (!c.empty() && c != " ") {
+                Fail(line, column + gap, "unerwartetes Zeichen " + Quoted(c) + where);
+            }
+        }
+        const std::string opponent = Field(line, column, column + 3);
+        if (!opponent.empty()) {
+            const auto value = ParseWhole(opponent);
+            if (!value) {
+                Fail(line, column, "ungültige Startnummer des Gegners " + Quoted(opponent) + where);
+            }
+            r.opponent = *value;
+        }
+        const std::string colour = line.Columns(column + 5, column + 5);
+        r.colour = colour.size() == 1 ? Lower(colour[0]) : ' ';
+        if (colour.size() > 1 ||
+            std::string_view("wb- ").find(r.colour) == std::string_view::npos) {
+            Fail(line, column + 5,
+                 "ungültige Farbe " + Quoted(colour) + " (erwartet w, b oder -)" + where);
+        }
+        const std::string result = line.Columns(column + 7, column + 7);
+        r.result = result.size() == 1 ? Upper(result[0]) : ' ';
+        if (result.size() > 1 ||
+            std::string_view("+-WDL1=0HFUZ ").find(r.result) == std::string_view::npos) {
+            Fail(line, column + 7, "unbekanntes Ergebnis " + Quoted(result) + where);
+        }
+        if (r.opponent == 0 && IsRatedResult(r.result)) {
+            Fail(line, column, "eine gespielte Partie ohne Gegner" + where);
+        }
+        if (r.opponent != 0 && r.result == ' ') {
+            Fail(line, column + 7, "das Ergebnis fehlt" + where);
+        }
+        return r;
+    }
+
+    void NationalRating(const TextLine& line, const std::string& code) {
+        TrfNationalRating n;
+        n.line = line.number();
+        n.federation = code;
+        n.startNumber = StartNumber(line);
+        n.rating = Rating(line, 49, "die nationale Wertungszahl");
+        n.nationalId = Field(line, 58, 68);
+        file_.nationalRatings.push_back(std::move(n));
+    }
+
+    // The year of a birth date ("1978", "1978/05/01", "1978/00/00", "01.05.1978"); 0 for
+    // the format's "0000/00/00"; nothing for anything else.
+    static std::optional<int> BirthYear(const std::string& text) {
+        const auto digits = [&](std::size_t from, std::size_t count) {
+            return text.size() >= from + count &&
+                   std::all_of(text.begin() + static_cast<long>(from),
+                               text.begin() + static_cast<long>(from + count),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        };
+        std::string year;
+        if (text.size() == 4 && digits(0, 4)) {
+            year = text;
+        } else if (text.size() == 10 && digits(0, 4) && digits(5, 2) && digits(8, 2)) {
+            year = text.substr(0, 4);
+        } else if (text.size() == 10 && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
+            year = text.substr(6, 4);
+        } else {
+            return std::nullopt;
+        }
+        const int value = *ParseWhole(year);
+        if (value != 0 && (value < 1850 || value > 2200)) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::string_view fileName_;
+    TrfFile& file_;
+};
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+bool IsRatedResult(char result) {
+    return result == '1' || result == '=' || result == '0';
+}
+
+double RatedPoints(char result) {
+    return result == '1' ? 1.0 : result == '=' ? 0.5 : 0.0;
+}
+
+std::optional<Date> TrfFile::LastDay() const {
+    if (endDay) {
+        return endDay;
+    }
+    if (roundDates.empty()) {
+        return std::nullopt;
+    }
+    return *std::max_element(roundDates.begin(), roundDates.end(),
+                             [](const Date& a, const Date& b) { return DateKey(a) < DateKey(b); });
+}
+
+const TrfPlayer* TrfFile::Find(int startNumber) const {
+    for (const TrfPlayer& p : players) {
+        if (p.startNumber == startNumber) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Date> ParseDate(std::string_view text) {
+    text = Trim(text);
+    const std::size_t sep = text.find_first_of("/-.");
+    if (sep == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const char separator = text[sep];
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    std::optional<int> values[3];
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].empty() || parts[i].size() > 4) {
+            return std::nullopt;
+        }
+        values[i] = ParseWhole(parts[i]);
+        if (!values[i]) {
+            return std::nullopt;
+        }
+    }
+    const bool dayFirst = separator == '.' || parts[2].size() == 4;
+    if (dayFirst ? parts[0].size() > 2 : parts[2].size() > 2) {
+        return std::nullopt;
+    }
+    Date d;
+    d.year = dayFirst ? *values[2] : *values[0];
+    d.month = *values[1];
+    d.day = dayFirst ? *values[0] : *values[2];
+    const std::size_t yearDigits = dayFirst ? parts[2].size() : parts[0].size();
+    if (yearDigits == 2) {
+        d.year += 2000;
+    } else if (yearDigits != 4) {
+        return std::nullopt;
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month)) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+TrfFile ReadTrf(std::string_view bytes, std::string_view fileName) {
+    TrfFile file;
+    file.fileName = std::string(fileName);
+    Reader reader(fileName, file);
+    for (const TextLine& line : SplitLines(DecodeText(bytes, fileName))) {
+        reader.Line(line);
+    }
+    reader.Check();
+    return file;
+}
+
+}  // namespace pavona::auswertung

@@ -1,0 +1,78 @@
+#pragma once
+// FIDE's tournament report file (TRF16, and TRF26 with its national rating records): the
+// tournament's dates and every player line with its rounds, as the file has them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Tournament.h"
+
+namespace pavona::auswertung {
+
+struct TrfRound {
+    int number = 0;     // 1, 2, ...
+    int column = 0;     // where the round's entry starts in the line
+    int opponent = 0;   // start number; 0: none (bye, not paired)
+    char colour = ' ';  // 'w', 'b', '-' or ' '
+    char result = ' ';  // the format's result code
+};
+
+// Whether a round's result counts for the rating: a played game with a result of "1", "=" or
+// "0". Forfeits ("+" "-"), games of less than one move ("W" "D" "L"), byes ("H" "F" "U" "Z")
+// and unpaired rounds do not.
+bool IsRatedResult(char result);
+// The player's points of a rated result: 1, 0.5 or 0.
+double RatedPoints(char result);
+
+struct TrfPlayer {
+    int line = 0;
+    int startNumber = 0;
+    std::string sex;
+    std::string title;
+    std::string name;
+    std::optional<int> fideRating;  // none: blank or 0
+    std::string federation;
+    std::string fideId;  // digits; empty when none
+    std::string birthDate;
+    std::optional<int> birthYear;
+    std::string points;
+    std::vector<TrfRound> rounds;
+};
+
+// TRF26's national rating record of a player ("GER" followed by the player-line layout):
+// start number in columns 5-8, rating in 49-52, national ID in 58-68.
+struct TrfNationalRating {
+    int line = 0;
+    std::string federation;
+    int startNumber = 0;
+    std::optional<int> rating;
+    std::string nationalId;
+};
+
+struct TrfFile {
+    std::string fileName;
+    std::string name;                // record 012
+    std::optional<Date> startDay;    // 042
+    std::optional<Date> endDay;      // 052
+    std::vector<Date> roundDates;    // 132, in the order of the rounds
+    std::vector<TrfPlayer> players;  // in the order of the file
+    std::vector<TrfNationalRating> nationalRatings;
+
+    // The tournament's last day: record 052, else the latest round date of 132.
+    std::optional<Date> LastDay() const;
+    // The player with that start number, or nullptr.
+    const TrfPlayer* Find(int startNumber) const;
+};
+
+// Reads the decoded-or-not bytes of a TRF file. Throws InputError naming the file, the line and
+// the column of the first flaw: a field that does not hold what the format puts there, a start
+// number given twice, an opponent who is not in the file or whose line tells another game.
+TrfFile ReadTrf(std::string_view bytes, std::string_view fileName);
+
+// Parses a date as TRF files write it: YYYY/MM/DD, YY/MM/DD, YYYY-MM-DD, DD.MM.YYYY or
+// DD/MM/YYYY. Nothing for any other text.
+std::optional<Date> ParseDate(std::string_view text);
+
+}  // namespace pavona::auswertung

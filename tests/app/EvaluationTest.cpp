@@ -1,0 +1,119 @@
+// Whole tournaments from TRF files through the program, against the regulations' worked values.
+#include <gtest/gtest.h>
+
+#include "tests/app/Helpers.h"
+
+namespace pavona::auswertung {
+namespace {
+
+using testing::CsvTable;
+using testing::RunProgram;
+
+// The regulations' example (appendix 3.1): player H (R0 1300, index 77, age 66) and player B
+// (R0 2100, index 55, age 22), each against opponents who played only them.
+TEST(Evaluation, WorkedPlayersOfTheRegulationsUnderWo2026) {
+    const auto o = RunProgram({"@worked-2026.trf", "--players", "@worked.csv", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const CsvTable t(o.out);
+    EXPECT_EQ(t.size(), 13u);
+    EXPECT_EQ(t("Hansen, Holger", "Erwartet"), "1,308");
+    EXPECT_EQ(t("Hansen, Holger", "K"), "24,5");
+    EXPECT_EQ(t("Hansen, Holger", "Neu"), "1292");
+    EXPECT_EQ(t("Hansen, Holger", "Differenz"), "-8");
+    EXPECT_EQ(t("Hansen, Holger", "Partien"), "6");
+    EXPECT_EQ(t("Hansen, Holger", "Punkte"), "1,0");
+    EXPECT_EQ(t("Brandt, Bernd", "Erwartet"), "3,088");
+    EXPECT_EQ(t("Brandt, Bernd", "K"), "32,0");
+    EXPECT_EQ(t("Brandt, Bernd", "Neu"), "2081");
+}
+
+// TRF26: the DWZ from the "GER" records, the birth year from the player lines, the index from a
+// ","-separated players file matched by FIDE ID; no 052, so the last day comes from 132.
+TEST(Evaluation, Trf26NationalRatingsGiveTheSameWorkedValues) {
+    const auto o =
+        RunProgram({"@worked-trf26.trf", "--players", "@worked-trf26.csv", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const CsvTable t(o.out);
+    EXPECT_EQ(t("Hansen, Holger", "K"), "24,5");
+    EXPECT_EQ(t("Hansen, Holger", "Neu"), "1292");
+    EXPECT_EQ(t("Brandt, Bernd", "Neu"), "2081");
+}
+
+// The same games a day before 8 June 2026: "auto" takes the rules until 7 June 2026. By them
+// (hand-computed from the formulas): H: E0 = 1.3^4 + 15 = 17.86, E = 18,
+// Rn = 1300 + 800 * (1 - 1.308) / (18 + 6) = 1289.73 -> 1290; B: E0 = 2.1^4 + 10 = 29.45,
+// E = 29, Rn = 2100 + 800 * (2.5 - 3.088) / (29 + 5) = 2086.16 -> 2086.
+TEST(Evaluation, AutoChoosesTheRulesByTheLastDay) {
+    const auto before = RunProgram({"@worked-before.trf", "-p", "@worked.csv", "--format", "csv"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    const CsvTable t(before.out);
+    EXPECT_EQ(t("Hansen, Holger", "E"), "18");
+    EXPECT_EQ(t("Hansen, Holger", "Neu"), "1290");
+    EXPECT_EQ(t("Brandt, Bernd", "E"), "29");
+    EXPECT_EQ(t("Brandt, Bernd", "Neu"), "2086");
+
+    const auto json = RunProgram({"@worked-before.trf", "-p", "@worked.csv", "--format=json"});
+    EXPECT_NE(json.out.find("\"key\": \"wo-bis-2026\""), std::string::npos);
+    const auto after = RunProgram({"@worked-2026.trf", "-p", "@worked.csv", "--format=json"});
+    EXPECT_NE(after.out.find("\"key\": \"wo-2026\""), std::string::npos);
+    EXPECT_NE(after.out.find("\"lastDay\": \"2026-06-21\""), std::string::npos);
+
+    // Named rules win over the date.
+    const auto named = RunProgram(
+        {"@worked-before.trf", "-p", "@worked.csv", "--rules", "wo-2026", "--format", "csv"});
+    EXPECT_EQ(CsvTable(named.out)("Hansen, Holger", "Neu"), "1292");
+}
+
+// New players: Nora against five players of 1500 with 2.5 points: start 1500 + D(0.5) = 1500,
+// We = 2.5 = W, so the iteration stays; corrected 1500 + 0.08 * (2000 - 1500) = 1540.
+// Nils has four games only and gets none: they are listed as leftover games; with one earlier
+// game (1500:0,5) from the players file he has five, 2.5 points, and the same 1540.
+TEST(Evaluation, FirstRatingsAndLeftoverGames) {
+    const auto o = RunProgram({"@new-players.trf", "-p", "@new-players.csv", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const CsvTable t(o.out);
+    EXPECT_EQ(t("Neu, Nora", "Neu"), "1540");
+    EXPECT_EQ(t("Neu, Nora", "Alt"), "");
+    EXPECT_EQ(t("Neu, Nora", "Erstbewertung"), "ja");
+    EXPECT_EQ(t("Neu, Nora", "Stufe"), "1");
+    EXPECT_EQ(t("Neumann, Nils", "Neu"), "");
+    EXPECT_EQ(t("Neumann, Nils", "Erstbewertung"), "nein");
+    EXPECT_EQ(t("Neumann, Nils", "Restpartien"), "1500:1 1500:0,5 1500:0,5 1500:0");
+
+    const auto more =
+        RunProgram({"@new-players.trf", "-p", "@new-players-leftover.csv", "--format", "csv"});
+    ASSERT_EQ(more.status, 0) << more.err;
+    EXPECT_EQ(CsvTable(more.out)("Neumann, Nils", "Neu"), "1540");
+}
+
+// FIDE: a first rating with two hypothetical draws against 1800 added: 3.5 of 7 against
+// (5 * 1500 + 2 * 1800) / 7 = 1585.7, dp(50 %) = 0, so 1586.
+TEST(Evaluation, FideFirstRating) {
+    const auto o = RunProgram({"@new-players.trf", "--rules", "fide", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(CsvTable(o.out)("Neu, Nora", "Neu"), "1586");
+}
+
+TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
+    std::string trf = testing::ReadData("worked-2026.trf");
+    for (const char* code : {"\n042 ", "\n052 ", "\n132 "}) {
+        const auto at = trf.find(code);
+        ASSERT_NE(at, std::string::npos);
+        trf.erase(at + 1, trf.find('\n', at + 1) - at);
+    }
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/ohne-datum.trf";
+    std::ofstream(path, std::ios::binary) << trf;
+    const auto o = RunProgram({path, "-p", "@worked.csv"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("ohne-datum.trf: die Datei nennt keinen letzten Turniertag"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("--rules"), std::string::npos);
+    EXPECT_EQ(RunProgram({path, "-p", "@worked.csv", "--rules", "wo-2026"}).status, 0);
+}
+
+}  // namespace
+}  // namespace pavona::auswertung

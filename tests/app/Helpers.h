@@ -1,0 +1,98 @@
+#pragma once
+// What the tests of the tournament evaluation share: the fixtures, the program run in-process,
+// its CSV output as a table.
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/auswertung/Program.h"
+
+namespace pavona::auswertung::testing {
+
+inline std::string DataPath(std::string_view name) {
+    return std::string(PAVONA_TEST_DATA) + "/" + std::string(name);
+}
+
+inline std::string ReadData(std::string_view name) {
+    std::ifstream in(DataPath(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Main with the arguments; fixture names are given as "@name".
+inline Outcome RunProgram(std::vector<std::string> arguments) {
+    for (std::string& a : arguments) {
+        if (a.starts_with("@")) {
+            a = DataPath(a.substr(1));
+        }
+    }
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome o;
+    o.status = Main(views, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+// The CSV output by player name and column name.
+class CsvTable {
+  public:
+    explicit CsvTable(std::string text) {
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.erase(0, 3);
+        }
+        std::vector<std::vector<std::string>> rows;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find("\r\n", start);
+            const std::string line = text.substr(start, end - start);
+            start = end == std::string::npos ? text.size() : end + 2;
+            std::vector<std::string> fields;
+            std::size_t f = 0;
+            while (true) {
+                const std::size_t semi = line.find(';', f);
+                fields.push_back(line.substr(f, semi - f));
+                if (semi == std::string::npos) {
+                    break;
+                }
+                f = semi + 1;
+            }
+            rows.push_back(std::move(fields));
+        }
+        for (std::size_t c = 0; !rows.empty() && c < rows[0].size(); ++c) {
+            columns_[rows[0][c]] = c;
+        }
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            byName_[rows[r].at(1)] = rows[r];
+        }
+    }
+    // Empty when the player or the column is missing; "?" then shows in the failure.
+    std::string operator()(const std::string& name, const std::string& column) const {
+        const auto row = byName_.find(name);
+        const auto col = columns_.find(column);
+        if (row == byName_.end() || col == columns_.end() || col->second >= row->second.size()) {
+            return "?";
+        }
+        return row->second[col->second];
+    }
+    std::size_t size() const { return byName_.size(); }
+
+  private:
+    std::map<std::string, std::size_t> columns_;
+    std::map<std::string, std::vector<std::string>> byName_;
+};
+
+}  // namespace pavona::auswertung::testing

@@ -1,0 +1,122 @@
+// The players file and how its lines find the tournament's players.
+#include "app/auswertung/PlayersCsv.h"
+
+#include <gtest/gtest.h>
+
+#include "app/auswertung/Assemble.h"
+#include "app/auswertung/Errors.h"
+#include "tests/app/Helpers.h"
+
+namespace pavona::auswertung {
+namespace {
+
+TEST(PlayersCsv, SeparatorsEncodingsAndQuoting) {
+    // ";" with BOM and CRLF, columns in another order, a quoted name holding the separator.
+    const PlayersFile a = ReadPlayersCsv(
+        "\xEF\xBB\xBFgeburtsjahr;DWZ;\"Name\";FIDE-ID;Verein\r\n"
+        "1980;1850-45;\"Meier; Hans\";4711;SK \"\"Turm\"\"\r\n"
+        "\r\n"
+        "01.05.2004;;\"Nachname, \"\"Spitz\"\"\";;\r\n",
+        "a.csv");
+    ASSERT_EQ(a.players.size(), 2u);
+    EXPECT_EQ(a.players[0].name, "Meier; Hans");
+    EXPECT_EQ(a.players[0].fideId, "4711");
+    EXPECT_EQ(a.players[0].dwz, 1850);
+    EXPECT_EQ(a.players[0].index, 45);
+    EXPECT_EQ(a.players[0].birthYear, 1980);
+    EXPECT_EQ(a.players[0].line, 2);
+    EXPECT_EQ(a.players[1].name, "Nachname, \"Spitz\"");
+    EXPECT_FALSE(a.players[1].dwz.has_value());
+    EXPECT_EQ(a.players[1].birthYear, 2004);
+    EXPECT_EQ(a.players[1].line, 4);
+
+    // "," in Windows-1252, K and earlier games.
+    const PlayersFile b = ReadPlayersCsv(
+        "Name,K,Restpartien,Index\nM\xFCller,40,1750:1 1820:0.5  1600:\xBD,7\n", "b.csv");
+    ASSERT_EQ(b.players.size(), 1u);
+    EXPECT_EQ(b.players[0].name, "Müller");
+    EXPECT_EQ(b.players[0].fideK, 40);
+    EXPECT_EQ(b.players[0].index, 7);
+    ASSERT_EQ(b.players[0].leftover.size(), 3u);
+    EXPECT_EQ(b.players[0].leftover[1].opponentRating, 1820);
+    EXPECT_EQ(b.players[0].leftover[1].points, 0.5);
+    EXPECT_EQ(b.players[0].leftover[2].points, 0.5);
+}
+
+TEST(PlayersCsv, MalformedLinesNameLineAndColumn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "p.csv: die Datei ist leer; erwartet wird eine Kopfzeile"},
+        {"DWZ;Index\n1800;3\n",
+         "p.csv: Zeile 1, Spalte 1: die Kopfzeile nennt weder eine Spalte „Name“ noch „FIDE-ID“"},
+        {"Name;DWZ;dwz\n",
+         "p.csv: Zeile 1, Spalte 10: die Spalte „dwz“ steht zweimal in der Kopfzeile"},
+        {"Name;DWZ\nMeier;18o0\n",
+         "p.csv: Zeile 2, Spalte 7: die DWZ „18o0“ ist keine gültige Zahl"},
+        {"Name;DWZ\nMeier;1850-x\n",
+         "p.csv: Zeile 2, Spalte 12: der Index „x“ ist keine gültige Zahl"},
+        {"Name;Geburtsjahr\nMeier;80\n",
+         "p.csv: Zeile 2, Spalte 7: das Geburtsjahr „80“ ist ungültig"},
+        {"Name;FIDE-ID\nMeier;12-34\n", "p.csv: Zeile 2, Spalte 7: ungültige FIDE-ID „12-34“"},
+        {"Name;K\nMeier;0\n", "p.csv: Zeile 2, Spalte 7: K 0 ist kein Entwicklungskoeffizient"},
+        {"Name;Restpartien\nMeier;1750:1 1820-1\n",
+         "p.csv: Zeile 2, Spalte 14: Restpartie „1820-1“ ist nicht in der Form "
+         "Wertungszahl:Punkte (etwa 1750:1 1820:0,5)"},
+        {"Name;Restpartien\nMüller;1750:2\n", "p.csv: Zeile 2, Spalte 8: Restpartie „1750:2“"},
+        {"Name;DWZ\n\"Meier;1800\n",
+         "p.csv: Zeile 2, Spalte 1: das Anführungszeichen wird nicht geschlossen"},
+        {"Name;DWZ\n\"Meier\" x;1800\n",
+         "p.csv: Zeile 2, Spalte 9: nach dem schließenden Anführungszeichen fehlt das "
+         "Trennzeichen"},
+        {"Name;DWZ\n;1800\n",
+         "p.csv: Zeile 2, Spalte 1: die Zeile nennt weder einen Namen noch eine FIDE-ID"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ReadPlayersCsv(text, "p.csv");
+            ADD_FAILURE() << "no error for: " << message;
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << e.what();
+        }
+    }
+}
+
+// By FIDE ID first, else by the name without case, blanks, punctuation and umlaut spelling;
+// lines that find nobody are reported, two lines for one player are an error.
+TEST(PlayersCsv, MatchingToTheTournament) {
+    const TrfFile trf = ReadTrf(testing::ReadData("round-robin.trf"), "round-robin.trf");
+    const PlayersFile csv = ReadPlayersCsv(testing::ReadData("round-robin.csv"), "rr.csv");
+    std::vector<std::string> warnings;
+    const Tournament t = Assemble(trf, &csv, warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(t.players[0].dwz, 1720);  // "Mueller,Juergen" for "Müller, Jürgen"
+    EXPECT_EQ(t.players[1].dwz, 1655);  // "WEISS, Günther" for "Weiß, Günther"
+    EXPECT_EQ(t.players[3].dwz, 1580);  // "Baecker, Soeren" for "Bäcker, Søren"
+    EXPECT_EQ(t.players[5].dwz, 1495);  // "Celik, Zoe" for "Çelik, Zoë"
+    EXPECT_EQ(t.players[5].index, 13);
+    EXPECT_EQ(t.players[5].birthYear, 1985);
+
+    const TrfFile swiss = ReadTrf(testing::ReadData("swiss-byes.trf"), "swiss-byes.trf");
+    const PlayersFile extra = ReadPlayersCsv(
+        "Name;FIDE-ID;DWZ\nirgendwer;24700003;1999\nNiemand, Nina;;1500\n;99999;1400\n", "x.csv");
+    warnings.clear();
+    const Tournament s = Assemble(swiss, &extra, warnings);
+    EXPECT_EQ(s.players[2].dwz, 1999);  // the ID wins over a name that fits nobody
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              "x.csv: Zeile 3: „Niemand, Nina“ spielt in diesem Turnier nicht mit; übergangen");
+    EXPECT_EQ(warnings[1],
+              "x.csv: Zeile 4: FIDE-ID 99999 spielt in diesem Turnier nicht mit; übergangen");
+
+    const PlayersFile twice =
+        ReadPlayersCsv("Name;FIDE-ID\nCramer, Carl;\n;24700003\n", "twice.csv");
+    try {
+        Assemble(swiss, &twice, warnings);
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(),
+                     "twice.csv: Zeile 3: der Spieler „Cramer, Carl“ steht schon in Zeile 2");
+    }
+}
+
+}  // namespace
+}  // namespace pavona::auswertung
