@@ -85,8 +85,7 @@ TForm3::TForm3()
       LoeschenButton(new QPushButton(QStringLiteral("Löschen"), this)),
       Image1(new QLabel(this)),
       Timer1(new QTimer(this)) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | ui::kDialogBorder);
     ui::SetCaption(this, QStringLiteral("Speicher"));
     setFont(ui::SystemFont(16));
 
@@ -261,7 +260,7 @@ std::optional<QString> TForm3::SelectedName() const {
 
 void TForm3::AddName(const QString& name) {
     auto* item = new NameItem(name);
-    item->setSizeHint(QSize(0, qRound(20 * ListBox1->logicalDpiY() / 120.0)));
+    item->setSizeHint(QSize(0, ui::Scaled(20, ListBox1)));
     ListBox1->addItem(item);
 }
 

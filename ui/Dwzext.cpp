@@ -9,9 +9,7 @@
 #include "ui/Toolkit.h"
 
 TForm2::TForm2()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | ui::kDialogBorder),
       ExtGegnerGroupBox(new QGroupBox(QStringLiteral("Weitere Gegner"), this)) {
     setObjectName(QStringLiteral("Form2"));
     ui::SetCaption(this, QString());

@@ -193,13 +193,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return label;
 }
 
-// Labels size themselves to their text, as the old toolkit's did; our font runs a little wider
-// than the one the window was drawn with.
-void FitToText(QLabel* label) {
-    const QSize hint = label->sizeHint();
-    label->resize(std::max(label->width(), hint.width()), std::max(label->height(), hint.height()));
-}
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& accessibleName,
                     QRect geometry, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
@@ -234,9 +227,7 @@ ui::SpinButton* MakeSpin(QWidget* parent, const char* name, const QString& acces
 }  // namespace
 
 TForm1::TForm1()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
     setObjectName(QStringLiteral("Form1"));
     ui::SetCaption(this, QStringLiteral("Pavona                V 1.71"));
     setFont(ui::SystemFont(16));
@@ -320,7 +311,7 @@ TForm1::TForm1()
         MakeOutput(GroupBox2, "DifferenzEdit", DifferenzLabel->text(), {190, 90, 71, 25});
 
     for (QLabel* label : findChildren<QLabel*>()) {
-        FitToText(label);
+        ui::FitToText(label);
     }
 
     CoefficientMenu = new QMenu(this);
@@ -650,10 +641,10 @@ void TForm1::SetRuleSet(pavona::RuleSetId id) {
     const bool classic = id == pavona::RuleSetId::Klassisch;
     EKoeffLabel->setGeometry(kEKoeffLabelGeometry);
     EKoeffLabel->setText(ui::FromStd(pavona::Info(id).coefficientLabel));
-    FitToText(EKoeffLabel);
+    ui::FitToText(EKoeffLabel);
     neueDwzLabel->setText(id == pavona::RuleSetId::FideElo ? QStringLiteral("neue Elo")
                                                            : QStringLiteral("neue DWZ"));
-    FitToText(neueDwzLabel);
+    ui::FitToText(neueDwzLabel);
     // Under Klassisch the field keeps its edit menu; the label has none.
     EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);

@@ -11,27 +11,23 @@
 
 namespace {
 
-constexpr int kEnterKey = 13;
 constexpr int kNameLength = 255;
 
 // The name field: selects its whole text when the focus comes by keyboard or activation (a
 // click places the caret instead), and hands Enter to the dialog.
-class NameEdit : public QLineEdit {
+class NameEdit : public ui::SelectingEdit {
   public:
-    explicit NameEdit(TSaveName* dialog) : QLineEdit(dialog), dialog_(dialog) {}
+    explicit NameEdit(TSaveName* dialog) : ui::SelectingEdit(dialog), dialog_(dialog) {}
 
   protected:
     void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
-            selectAll();
-        }
+        ui::SelectingEdit::focusInEvent(event);
         dialog_->SaveNameEditEnter();
     }
 
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            int key = kEnterKey;
+            int key = ui::kVkReturn;
             dialog_->SaveNameEditKeyDown(key);
             dialog_->SaveNameEditKeyPress(key);
             if (key == 0) {
@@ -61,8 +57,7 @@ TSaveName::TSaveName()
       SaveNameEdit(new NameEdit(this)),
       OkButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | ui::kDialogBorder);
     setModal(true);
     ui::SetCaption(this, QStringLiteral("Speichern"));
     setFont(ui::SystemFont(16));
@@ -112,13 +107,13 @@ void TSaveName::FormActivate() {
 }
 
 void TSaveName::SaveNameEditKeyPress(int& key) {
-    if (key == kEnterKey) {
+    if (key == ui::kVkReturn) {
         key = 0;
     }
 }
 
 void TSaveName::SaveNameEditKeyDown(int key) {
-    if (key == kEnterKey) {
+    if (key == ui::kVkReturn) {
         OkButton->click();
         setResult(kOk);
     }

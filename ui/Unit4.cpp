@@ -28,27 +28,11 @@ namespace {
 // program, so that typing replaces the old value; a mouse click places the cursor instead.
 // When the dialog comes back to the front the field keeps what was selected, except on the
 // first activation after a showing: that is the program putting the focus there.
-class AutoSelectEdit : public QLineEdit {
-  public:
-    AutoSelectEdit(const QString& text, QWidget* parent, bool* freshShow)
-        : QLineEdit(text, parent), freshShow_(freshShow) {}
-
-  protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        const Qt::FocusReason reason = event->reason();
-        const bool select = reason == Qt::ActiveWindowFocusReason
-                                ? *freshShow_
-                                : reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
-        *freshShow_ = false;
-        if (select) {
-            selectAll();
-        }
-    }
-
-  private:
-    bool* freshShow_;
-};
+ui::SelectingEdit* AutoSelectEdit(const QString& text, QWidget* parent, bool* freshShow) {
+    auto* edit = new ui::SelectingEdit(text, parent);
+    edit->SetFreshShowFlag(freshShow);
+    return edit;
+}
 
 // The field's number, or nothing while its text is no integer.
 std::optional<std::int32_t> Read(const QLineEdit* edit) {
@@ -67,19 +51,17 @@ void Place(QWidget* control, int left, int top, int width, int height) {
 }  // namespace
 
 TEKoDialog::TEKoDialog()
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Dialog | ui::kDialogBorder),
       Label1(new QLabel(QStringLiteral("Geburtsdatum :"), this)),
-      GebTagEdit(new AutoSelectEdit(QStringLiteral("31"), this, &freshShow_)),
+      GebTagEdit(AutoSelectEdit(QStringLiteral("31"), this, &freshShow_)),
       Punkt1(new QLabel(QStringLiteral("."), this)),
-      GebMonatEdit(new AutoSelectEdit(QStringLiteral("09"), this, &freshShow_)),
+      GebMonatEdit(AutoSelectEdit(QStringLiteral("09"), this, &freshShow_)),
       Punkt2(new QLabel(QStringLiteral("."), this)),
-      GebJahrEdit(new AutoSelectEdit(QStringLiteral("1970"), this, &freshShow_)),
+      GebJahrEdit(AutoSelectEdit(QStringLiteral("1970"), this, &freshShow_)),
       Label2(new QLabel(QStringLiteral("nicht relevant, wenn vor dem"), this)),
       EKoMaxDatum(new QLabel(QStringLiteral("20.12.1972"), this)),
       Label3(new QLabel(QStringLiteral("Turnierindex :"), this)),
-      TIndexEdit(new AutoSelectEdit(QStringLiteral("10"), this, &freshShow_)),
+      TIndexEdit(AutoSelectEdit(QStringLiteral("10"), this, &freshShow_)),
       Label4(new QLabel(QStringLiteral("nicht relevant, wenn größer als 5"), this)),
       Button1(new QPushButton(QStringLiteral("OK"), this)),
       Button2(new QPushButton(QStringLiteral("Löschen"), this)),
@@ -178,7 +160,7 @@ TEKoDialog::TEKoDialog()
     // Labels are as wide as their text, as the old labels sized themselves.
     for (QLabel* label :
          {Label1, Punkt1, Punkt2, Label2, EKoMaxDatum, Label3, Label4, RegelwerkLabel}) {
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        ui::FitToText(label, ui::Fit::Width);
     }
     // Qt keeps two pixels on either side inside an edit's frame that the old fields did not
     // have; the narrow date fields need them for their digits.
@@ -247,7 +229,7 @@ void TEKoDialog::UpdateNotes() {
             break;
     }
     for (QLabel* label : {EKoMaxDatum, Label4}) {
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        ui::FitToText(label, ui::Fit::Width);
     }
 }
 
