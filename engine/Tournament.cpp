@@ -97,6 +97,8 @@ struct NewPlayers {
     std::vector<std::optional<int>> iterated;  // Ri before the correction
     std::vector<std::optional<int>> first;     // the first rating
     std::vector<int> expected;                 // We at Ri over the counted games
+    std::vector<std::optional<int>> start;
+    federation::IterationOutcome outcome;
 };
 
 // The two stages and the joint iteration of every new player who reaches one. rating[i] is the
@@ -105,8 +107,12 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
     using namespace federation;
     const Tournament& t = *p.t;
     const std::size_t count = t.players.size();
-    NewPlayers out{std::vector<int>(count, 0), std::vector<std::optional<int>>(count),
-                   std::vector<std::optional<int>>(count), std::vector<int>(count, 0)};
+    NewPlayers out{std::vector<int>(count, 0),
+                   std::vector<std::optional<int>>(count),
+                   std::vector<std::optional<int>>(count),
+                   std::vector<int>(count, 0),
+                   std::vector<std::optional<int>>(count),
+                   {}};
     // Stage 1 on the games against rated players and the leftover games, stage 2 with the
     // games against stage-1 players too.
     std::vector<int> start(count, 0);
@@ -186,9 +192,10 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
         estimates[k] = start[i];
     }
     std::vector<int> history(estimates.size() * kIterationHistory);
-    WholeNumberIteration(players, games, estimates, history);
+    out.outcome = WholeNumberIteration(players, games, estimates, history);
     for (std::size_t k = 0; k < staged.size(); ++k) {
         const std::size_t i = staged[k];
+        out.start[i] = start[i];
         out.iterated[i] = estimates[k];
         out.first[i] = CorrectFirstRating(p.rules, estimates[k]);
         const StagedPlayer& sp = players[k];
@@ -327,6 +334,8 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     if (anySpecial && p.rules == RuleSetId::WoBis2026) {
         fresh = SolveNewPlayers(p, counted);
     }
+    out.iterationSteps = fresh.outcome.steps;
+    out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
         if (p.r0[i]) {
@@ -337,6 +346,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
             continue;
         }
         r.stage = fresh.stage[i];
+        r.startValue = fresh.start[i];
         PlayerResult& res = r.result;
         res.firstRating = true;
         if (fresh.first[i]) {

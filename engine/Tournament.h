@@ -64,6 +64,7 @@ struct TournamentPlayerResult {
     // New players: 1 or 2 of the first-rating iteration, 0 none (Klassisch: 1 with a first
     // rating, which it takes from the games against rated players alone).
     int stage = 0;
+    std::optional<int> startValue;  // staged new players: the iteration's start
     // Where no first rating came: the earlier leftover games and this tournament's games
     // against rated players (at R0) and new players who got a first rating (at that rating).
     std::vector<LeftoverGame> leftover;
@@ -71,6 +72,9 @@ struct TournamentPlayerResult {
 
 struct TournamentResult {
     RuleSetId rules = RuleSetId::Wo2026;
+    // The new players' whole-number iteration (its last run): steps, and whether it circled.
+    int iterationSteps = 0;
+    bool iterationCycled = false;
     std::vector<TournamentPlayerResult> players;  // in the order of Tournament::players
 };
 

@@ -67,7 +67,7 @@ TEST(DwzTournament, PlayerHOfTheRegulations) {
 //   N2 has 0 of 5 against rated players: no stage 1. Stage 2 with N1 at 1748: 1 of 6,
 //   Rc 1624.67, start 1625 + D(0.167) = 1625 - 273 = 1352.
 // - Joint steps (N1, N2): 1748/1352, -71/-56, -31/-31, -15/-18, -6/-10, -4/-5, -1/-4, -1/-1,
-//   -1/-1, 0/-1, 0/0: Ri 1618 and 1225 after ten steps.
+//   -1/-1, 0/-1, 0/0: Ri 1618 and 1225 after nine steps (the tenth changes nothing).
 // WO 2026: first ratings 1618 + 0.08 * 382 = 1648.56 -> 1649 and 1225 + 0.08 * 775 = 1287.
 //   E's performance against A-D, N1 1649, N2 1287 with 5 of 6 points: 1987, more than 300
 //   above 1200, so A-D count him at 1987; the new players' iteration is not run again.
@@ -76,7 +76,7 @@ TEST(DwzTournament, PlayerHOfTheRegulations) {
 //   D: W 2, We 1.199, K 28 + 4 -> 1425.6 -> 1426;  E: W 5, We 0.773, K 32 -> 1335.3 -> 1335
 // WO bis: first ratings 1618 and 1225 uncorrected; E's performance against them is 1981,
 //   special. The iteration again with E at 1981: N1 starts at 1756 + D(0.7) = 1904, N2 at
-//   1781 + D(0.167) = 1508, ending at 1784 and 1415 after nine steps.
+//   1781 + D(0.167) = 1508, ending at 1784 and 1415 after eight steps.
 //   A: W 4.5, We 4.949, E 30 -> 2000 + 800 * (-0.449) / 36 = 1990.0
 //   B: We 3.618, E 25 -> 1784;  C: We 2.169, E 22 -> 1595;  D: We 0.922, E 19 -> 1434
 //   E: We 0.581, E 17 -> 1200 + 800 * 4.419 / 23 = 1353.7 -> 1354
@@ -120,6 +120,10 @@ TEST_F(RoundRobin, Wo2026) {
     const TournamentPlayerResult& n2 = Of(r, ids[6]);
     EXPECT_EQ(n1.stage, 1);
     EXPECT_EQ(n2.stage, 2);
+    EXPECT_EQ(n1.startValue, 1748);
+    EXPECT_EQ(n2.startValue, 1352);
+    EXPECT_EQ(r.iterationSteps, 9);
+    EXPECT_FALSE(r.iterationCycled);
     EXPECT_EQ(n1.result.performance, 1618);
     EXPECT_EQ(n2.result.performance, 1225);
     EXPECT_EQ(n1.result.newRating, 1649);
@@ -153,6 +157,9 @@ TEST_F(RoundRobin, Wo2026) {
 
 TEST_F(RoundRobin, WoBis2026RunsTheNewPlayersAgain) {
     const TournamentResult r = EvaluateTournament(RuleSetId::WoBis2026, b.t);
+    EXPECT_EQ(Of(r, ids[5]).startValue, 1904);
+    EXPECT_EQ(Of(r, ids[6]).startValue, 1508);
+    EXPECT_EQ(r.iterationSteps, 8);
     EXPECT_EQ(Of(r, ids[5]).result.newRating, 1784);
     EXPECT_EQ(Of(r, ids[6]).result.newRating, 1415);
     EXPECT_TRUE(Of(r, ids[4]).special);
