@@ -34,10 +34,13 @@ bench-run: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
 
 FUZZ_SECONDS ?= 60
+FUZZ_TOURNAMENT_SECONDS ?= 45
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings
 	tools/run-fuzz build-fuzz/fuzz/fuzz_settings $(FUZZ_SECONDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_tournament
+	tools/run-fuzz build-fuzz/fuzz/fuzz_tournament $(FUZZ_TOURNAMENT_SECONDS) fuzz/corpus-tournament
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
