@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "settings/ProfileFile.h"
+#include "settings/Errors.h"
 
 namespace pavona::settings::file {
 

@@ -8,15 +8,6 @@
 
 namespace pavona::settings {
 
-WriteError::WriteError(std::string_view path)
-    : Error(FormatMessage("Kann nicht nach %s schreiben", path)) {}
-
-OpenError::OpenError(std::string_view path)
-    : Error(FormatMessage("Kann Datei %s nicht öffnen", path)) {}
-
-CreateError::CreateError(std::string_view path)
-    : Error(FormatMessage("Kann Datei %s nicht erstellen", path)) {}
-
 std::string SettingsPath(std::string_view startDir) {
     std::string path(startDir);
     path += '/';

@@ -8,27 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Errors.h"
+#include "settings/Errors.h"
 
 namespace pavona::settings {
-
-// "Kann nicht nach %s schreiben"
-class WriteError : public Error {
-  public:
-    explicit WriteError(std::string_view path);
-};
-
-// "Kann Datei %s nicht öffnen"
-class OpenError : public Error {
-  public:
-    explicit OpenError(std::string_view path);
-};
-
-// "Kann Datei %s nicht erstellen"
-class CreateError : public Error {
-  public:
-    explicit CreateError(std::string_view path);
-};
 
 inline constexpr std::string_view kFileName = "Pavona2.ini";
 
