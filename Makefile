@@ -30,6 +30,7 @@ bench:
 
 bench-run: build
 	$(BUILD)/bench/engine_bench
+	$(BUILD)/bench/engine_rules_bench
 	$(BUILD)/bench/settings_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
 
