@@ -1,0 +1,27 @@
+# The layers' includes: engine/ and settings/ are plain C++ (no Qt, nothing of ui/); the toolkit
+# knows no window of the program. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
+set(failures "")
+
+function(check_dir dir pattern what)
+    file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+    foreach(file IN LISTS files)
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "${pattern}")
+                file(RELATIVE_PATH rel "${ROOT}" "${file}")
+                list(APPEND failures "${rel}: ${line} (${what})")
+            endif()
+        endforeach()
+    endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+set(qt_or_ui "[<\"](Q[A-Za-z]|qt|ui/)")
+check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
+check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
+check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
+
+if(failures)
+    list(JOIN failures "\n" text)
+    message(FATAL_ERROR "${text}")
+endif()
