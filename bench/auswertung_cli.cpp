@@ -1,0 +1,154 @@
+// pavona-auswertung's own share of the work on a generated Swiss open written as a TRF file
+// with a players file: reading both, building the tournament, and the whole path up to the
+// formatted table (the evaluation itself is measured in engine_rules_bench).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/auswertung/Assemble.h"
+#include "app/auswertung/Output.h"
+#include "app/auswertung/PlayersCsv.h"
+#include "app/auswertung/TrfReader.h"
+
+namespace {
+
+using namespace pavona;
+using namespace pavona::auswertung;
+
+struct Files {
+    std::string trf;
+    std::string csv;
+};
+
+// Players by strength, paired in each round top-down within the standings, each with the first
+// one below not met yet; one in ten without a DWZ.
+Files Generate(int players, int rounds) {
+    std::mt19937 random(2026);
+    std::normal_distribution<double> strength(1650, 280);
+    std::uniform_real_distribution<double> chance(0, 1);
+    const auto n = static_cast<std::size_t>(players);
+    std::vector<int> rating(n);
+    for (int& r : rating) {
+        r = static_cast<int>(std::clamp(strength(random), 900.0, 2600.0));
+    }
+    std::sort(rating.rbegin(), rating.rend());
+    std::vector<double> score(n, 0);
+    std::vector<std::vector<char>> met(n, std::vector<char>(n, 0));
+    std::vector<std::string> entries(n);
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            order[i] = i;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return score[a] > score[b]; });
+        std::vector<char> paired(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t a = order[k];
+            if (paired[a]) {
+                continue;
+            }
+            std::size_t b = n;
+            for (std::size_t l = k + 1; l < n && b == n; ++l) {
+                if (!paired[order[l]] && !met[a][order[l]]) {
+                    b = order[l];
+                }
+            }
+            char entry[16];
+            if (b == n) {
+                std::snprintf(entry, sizeof entry, "  0000 - U");
+                score[a] += 1;
+                entries[a] += entry;
+                continue;
+            }
+            paired[a] = paired[b] = 1;
+            met[a][b] = met[b][a] = 1;
+            const double u = chance(random);
+            const char result = u < 0.45 ? '1' : u < 0.75 ? '=' : '0';
+            const char back = result == '1' ? '0' : result == '0' ? '1' : '=';
+            score[a] += result == '1' ? 1 : result == '=' ? 0.5 : 0;
+            score[b] += back == '1' ? 1 : back == '=' ? 0.5 : 0;
+            std::snprintf(entry, sizeof entry, "  %4zu w %c", b + 1, result);
+            entries[a] += entry;
+            std::snprintf(entry, sizeof entry, "  %4zu b %c", a + 1, back);
+            entries[b] += entry;
+        }
+    }
+    Files f;
+    f.trf = "012 Generiertes Open\n042 2026/08/22\n052 2026/08/30\n";
+    f.csv = "FIDE-ID;DWZ;Index;Geburtsjahr\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        char line[160];
+        const std::string name = (i % 3 == 0 ? "Müller-" : "Spieler-") + std::to_string(i + 1);
+        // The name's field is 33 characters; printf counts bytes, "ü" takes two.
+        const int width = 33 + static_cast<int>(std::count_if(name.begin(), name.end(), [](char c) {
+                              return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                          }));
+        std::snprintf(line, sizeof line, "001 %4zu m    %-*s %4d GER %11zu %4zu/01/01 %4.1f %4zu",
+                      i + 1, width, name.c_str(), rating[i], 24000000 + i, 1950 + i % 60, score[i],
+                      i + 1);
+        f.trf += line;
+        f.trf += entries[i];
+        f.trf += '\n';
+        if (i % 10 != 9) {
+            f.csv += std::to_string(24000000 + i) + ";" + std::to_string(rating[i]) + ";" +
+                     std::to_string(1 + i % 40) + ";" + std::to_string(1950 + i % 60) + "\n";
+        }
+    }
+    return f;
+}
+
+void BM_ReadAndAssemble(benchmark::State& state) {
+    const auto players = static_cast<int>(state.range(0));
+    const auto rounds = static_cast<int>(state.range(1));
+    const Files f = Generate(players, rounds);
+    for (auto _ : state) {
+        const TrfFile trf = ReadTrf(f.trf, "open.trf");
+        const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
+        std::vector<std::string> warnings;
+        benchmark::DoNotOptimize(Assemble(trf, &csv, warnings));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(f.trf.size() + f.csv.size()));
+    state.SetComplexityN(static_cast<benchmark::IterationCount>(players) * rounds);
+}
+BENCHMARK(BM_ReadAndAssemble)
+    ->Args({250, 11})
+    ->Args({500, 11})
+    ->Args({1000, 11})
+    ->Args({500, 22})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Everything the program does between reading the files and writing the result.
+void BM_WholeEvaluation(benchmark::State& state, Format format) {
+    const auto players = static_cast<int>(state.range(0));
+    const auto rounds = static_cast<int>(state.range(1));
+    const Files f = Generate(players, rounds);
+    for (auto _ : state) {
+        const TrfFile trf = ReadTrf(f.trf, "open.trf");
+        const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
+        std::vector<std::string> warnings;
+        const Tournament t = Assemble(trf, &csv, warnings);
+        const TournamentResult result = EvaluateTournament(RuleSetId::Wo2026, t);
+        benchmark::DoNotOptimize(FormatReport(format, Report{t, result, false}));
+    }
+    state.SetComplexityN(static_cast<benchmark::IterationCount>(players) * rounds);
+}
+BENCHMARK_CAPTURE(BM_WholeEvaluation, Text, Format::Text)
+    ->Args({250, 11})
+    ->Args({500, 11})
+    ->Args({1000, 11})
+    ->Args({500, 22})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_WholeEvaluation, Json, Format::Json)
+    ->Args({500, 11})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
