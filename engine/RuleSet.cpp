@@ -217,7 +217,12 @@ PlayerResult EvaluateState(RuleSetId rules, CalcState& s, bool oldRatingGiven,
             return r;
         }
         if (!s.PunkteManuell) {
-            s.Punkte = RoundHalf(federation::ExpectedScore(*in.oldRating, in.opponents) / 1000.0);
+            // The default points follow the set's own expected score.
+            const double expected =
+                rules == RuleSetId::FideElo
+                    ? EvaluatePlayer(rules, in).expected
+                    : federation::ExpectedScore(*in.oldRating, in.opponents) / 1000.0;
+            s.Punkte = RoundHalf(expected);
         }
     } else {
         if (!s.PunkteManuell) {

@@ -414,6 +414,20 @@ TEST(EvaluateState, FederationWritesTheDisplayedFields) {
     EXPECT_TRUE(blocked == before);
 }
 
+// Points left to the default follow the set's own table: 2000 against 1810 (D = 190) is 0.75
+// in FIDE's table (189 to 197) but 0.749 in the federation's, which rounds to another half.
+TEST(EvaluateState, FideDefaultPointsFollowFidesTable) {
+    ASSERT_NE(RoundHalf(0.75), RoundHalf(0.749));
+    CalcState s;
+    s.DwzAlt = 2000;
+    s.Gegner[1] = 1810;
+    s.GebJahr = 1980;
+    s.HeuteJahr = 2026;
+    const PlayerResult r = EvaluateState(RuleSetId::FideElo, s, true);
+    EXPECT_DOUBLE_EQ(r.expected, 0.75);
+    EXPECT_EQ(s.Punkte, RoundHalf(0.75));
+}
+
 TEST(EvaluateState, FirstRatingPath) {
     CalcState s = PlayerH();
     s.PunkteManuell = false;
