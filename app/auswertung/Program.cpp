@@ -188,8 +188,10 @@ Die Spielerdatei (CSV):
 
 Festlegungen, wo die Regeln offen sind:
   Alter = Kalenderjahr des letzten Turniertags minus Geburtsjahr (auch unter der
-  Wertungsordnung 2026, deren Text das nicht festlegt). Ohne Index zählt der Index 0.
-  Neue Wertungszahlen werden kaufmännisch gerundet (halbe aufwärts).
+  Wertungsordnung 2026, deren Text das nicht festlegt); ohne Geburtsjahr gilt ein Spieler
+  als Erwachsener (26). Ohne Index zählt der Index 0, und ein Index 0 zählt wie 1.
+  Gerundet wird stets kaufmännisch (halbe aufwärts). Jede gewertete Partie muss in den
+  Zeilen beider Spieler mit passenden Ergebnissen stehen.
 
 Ausgabe auf der Standardausgabe (oder -o), Hinweise und Fehler auf der
 Standardfehlerausgabe. Exit-Status 0 bei Erfolg, 2 bei einem Fehler.

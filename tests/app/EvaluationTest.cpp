@@ -95,6 +95,25 @@ TEST(Evaluation, FideFirstRating) {
     EXPECT_EQ(CsvTable(o.out)("Neu, Nora", "Neu"), "1586");
 }
 
+// The README's example: every player leaves with a rating, the four new ones with a first one.
+TEST(Evaluation, ExampleOpenOfTheReadme) {
+    const std::string docs = std::string(PAVONA_TEST_DATA) + "/../../../docs/";
+    const auto o = RunProgram({docs + "stadtmeisterschaft-2026.trf", "--players",
+                               docs + "stadtmeisterschaft-2026-spieler.csv", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const CsvTable t(o.out);
+    EXPECT_EQ(t.size(), 17u);
+    for (const char* name : {"Lindner, Jonas", "Özdemir, Selin", "Braun, Luca"}) {
+        EXPECT_NE(t(name, "Neu"), "") << name;
+        EXPECT_NE(t(name, "Alt"), "") << name;
+    }
+    for (const char* name : {"Jäger, Emil", "Nowak, Piotr", "Vogel, Greta", "Roth, Anton"}) {
+        EXPECT_EQ(t(name, "Erstbewertung"), "ja") << name;
+    }
+    EXPECT_EQ(t("Roth, Anton", "Partien"), "8");  // six here, two from earlier tournaments
+}
+
 TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
     std::string trf = testing::ReadData("worked-2026.trf");
     for (const char* code : {"\n042 ", "\n052 ", "\n132 "}) {
