@@ -108,8 +108,10 @@ TEKoDialog::TEKoDialog()
     Place(Label4, 8, 87, 189, 16);
     Place(Button1, 16, 112, 98, 23);
     Place(Button2, 144, 112, 98, 23);
-    Place(RegelwerkLabel, 8, 145, 90, 20);
-    Place(RegelwerkComboBox, 104, 142, 145, 23);
+    Place(RegelwerkLabel, 8, 145, 100, 20);
+    Place(RegelwerkComboBox, 110, 142, 139, 23);
+    // The sets' names are longer than anything else in the row: the notes' plain font.
+    RegelwerkComboBox->setFont(ui::SansFont(13, false));
     for (const pavona::RuleSetInfo& info : pavona::RuleSets()) {
         RegelwerkComboBox->addItem(ui::FromStd(info.name));
     }

@@ -197,6 +197,12 @@ TEST_F(RuleSetTest, TheDialogGrowsByOneRowBelowItsButtons) {
     }
     EXPECT_EQ(names, QStringList({"Klassisch", "DWZ bis 7.6.2026", "DWZ ab 8.6.2026", "FIDE-Elo"}));
     EXPECT_EQ(EKoDialog->RegelwerkComboBox->currentIndex(), 0);
+    // Room for the longest name, and the label clear of the list.
+    EXPECT_LE(EKoDialog->RegelwerkComboBox->sizeHint().width(),
+              EKoDialog->RegelwerkComboBox->width());
+    const QLabel* label = EKoDialog->RegelwerkLabel;
+    EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()),
+              EKoDialog->RegelwerkComboBox->x());
     const QRect buttons = EKoDialog->Button1->geometry().united(EKoDialog->Button2->geometry());
     for (const QWidget* control : {static_cast<QWidget*>(EKoDialog->RegelwerkLabel),
                                    static_cast<QWidget*>(EKoDialog->RegelwerkComboBox)}) {
