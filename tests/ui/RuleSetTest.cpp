@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 #include "Fixture.h"
 #include "settings/ProfileFile.h"
@@ -270,6 +272,41 @@ TEST_F(RuleSetTest, FideEloAndBackToKlassisch) {
     EXPECT_EQ(Calc, before);
     EXPECT_EQ(Form1->EKoeffEdit->contextMenuPolicy(), Qt::DefaultContextMenu);
     EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
+}
+
+// Five draws against 1200 and FIDE's two hypothetical draws against 1800: 3.5 of 7 against an
+// average of 9600 / 7, so 1371, shown but not published.
+TEST_F(RuleSetTest, AFideFirstRatingBelow1400IsMarkedAsNotPublished) {
+    Choose(RuleSetId::FideElo);
+    TypeTournament("", {"1200", "1200", "1200", "1200", "1200"});
+    EXPECT_EQ(Form1->PunkteEdit->text(), "2,5");
+    EXPECT_EQ(Form1->neueDWZEdit->text(), "(1371)");
+    EXPECT_TRUE(Form1->neueDWZEdit->toolTip().contains("nicht veröffentlicht"));
+    EXPECT_EQ(Form1->DifferenzEdit->text(), "");
+
+    Choose(RuleSetId::Klassisch);
+    EXPECT_EQ(Form1->neueDWZEdit->toolTip(), "Neue DWZ-Zahl");
+    EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
+}
+
+// The dialog's one hint follows the program-wide switch; its other controls have none.
+TEST_F(RuleSetTest, TheListHasAHintOfItsOwn) {
+    OpenDialog();
+    auto hintOn = [](QWidget* control) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint pos = control->rect().center();
+        QHelpEvent event(QEvent::ToolTip, pos, control->mapToGlobal(pos));
+        QApplication::sendEvent(control, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(hintOn(EKoDialog->RegelwerkComboBox).startsWith("Regelwerk der Auswertung"));
+    EXPECT_TRUE(hintOn(EKoDialog->RegelwerkComboBox).contains("Geburtsjahr"));
+    EXPECT_EQ(hintOn(EKoDialog->TIndexEdit), "");
+    EXPECT_EQ(hintOn(EKoDialog->Button2), "");
+    Form1->SetShowHint(false);
+    EXPECT_EQ(hintOn(EKoDialog->RegelwerkComboBox), "");
+    QToolTip::hideText();
 }
 
 TEST_F(RuleSetTest, TheChoiceSurvivesARestart) {
