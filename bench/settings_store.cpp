@@ -1,12 +1,15 @@
-// A store of 1000 entries, each with 30 opponents: listing, loading one, deleting one and saving
-// one, each through the file as the store window does it.
+// Stores of 1000 and 100 000 entries: listing, loading one, deleting one and saving one, each
+// through the file as the store window does it. Arguments: the number of entries and the
+// opponents per entry (30: the largest entries; 2: a store of 100 000 entries in about 4 MB).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "settings/ProfileFile.h"
@@ -16,15 +19,13 @@ namespace {
 
 using namespace pavona::settings;
 
-constexpr int kEntries = 1000;
-
 std::string EntryName(int i) {
     return "Turnier Nummer " + std::to_string(i);
 }
 
 class Store {
   public:
-    Store() {
+    explicit Store(const benchmark::State& state) : entries_(static_cast<int>(state.range(0))) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "pavona-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -33,14 +34,14 @@ class Store {
         dir_ = pattern;
         path_ = SettingsPath(dir_);
         std::array<std::string, 30> opponents;
-        for (int i = 0; i < 30; ++i) {
-            opponents[i] = std::to_string(1500 + 17 * i);
+        for (int i = 0; i < state.range(1); ++i) {
+            opponents[static_cast<std::size_t>(i)] = std::to_string(1500 + 17 * i);
         }
         const std::string entry = BuildEntry("1650", opponents, {1975, 3, 15, 10});
         std::string text =
             "[Version 1.71]\r\nLifes=12\r\nCalcs=1834\r\nHints=1\r\n[Position]\r\nLeft=120\r\n"
             "Top=124\r\n[GebDat]\r\nJahr=1975\r\nMonat=3\r\nTag=15\r\nTIndex=10\r\n[Daten]\r\n";
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < entries_; ++i) {
             text += EntryName(i) + "=" + entry + "\r\n";
         }
         original_ = text;
@@ -50,50 +51,82 @@ class Store {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    void Restore() const { std::ofstream(path_, std::ios::binary | std::ios::trunc) << original_; }
+    // The store as it was; dated an hour back, as a store is that was not just written.
+    void Restore() const {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << original_;
+        std::filesystem::last_write_time(
+            path_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    // Dated a minute ahead: as a file just written, for the whole run.
+    void DateAhead() const {
+        std::filesystem::last_write_time(
+            path_, std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
+    }
     const std::string& Path() const { return path_; }
     std::size_t Bytes() const { return original_.size(); }
+    int Entries() const { return entries_; }
 
   private:
+    int entries_;
     std::string dir_;
     std::string path_;
     std::string original_;
 };
 
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"entries", "opponents"});
+    b->Args({1000, 30})->Args({100000, 30})->Args({100000, 2});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_ListStore(benchmark::State& state) {
-    const Store store;
+    const Store store(state);
     for (auto _ : state) {
         auto names = ProfileFile(store.Path()).ReadSection(kStoreSection);
         benchmark::DoNotOptimize(names);
     }
     state.counters["file_kB"] = static_cast<double>(store.Bytes()) / 1000.0;
 }
-BENCHMARK(BM_ListStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListStore)->Apply(Sizes);
 
 void BM_LoadLastEntry(benchmark::State& state) {
-    const Store store;
+    const Store store(state);
     for (auto _ : state) {
         const std::string value =
-            ProfileFile(store.Path()).ReadString(kStoreSection, EntryName(kEntries - 1), "");
+            ProfileFile(store.Path()).ReadString(kStoreSection, EntryName(store.Entries() - 1), "");
         auto contents = ReadEntry(value);
         benchmark::DoNotOptimize(contents);
     }
 }
-BENCHMARK(BM_LoadLastEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLastEntry)->Apply(Sizes);
+
+// A file changed within the last two seconds may have been changed in place without a new
+// time stamp, so it is read again and compared on every look-up.
+void BM_LoadLastEntryJustWritten(benchmark::State& state) {
+    const Store store(state);
+    store.DateAhead();
+    for (auto _ : state) {
+        const std::string value =
+            ProfileFile(store.Path()).ReadString(kStoreSection, EntryName(store.Entries() - 1), "");
+        auto contents = ReadEntry(value);
+        benchmark::DoNotOptimize(contents);
+    }
+}
+BENCHMARK(BM_LoadLastEntryJustWritten)->Apply(Sizes);
 
 void BM_DeleteEntry(benchmark::State& state) {
-    const Store store;
+    const Store store(state);
     for (auto _ : state) {
-        RemoveEntryLine(store.Path(), EntryName(kEntries / 2));
+        RemoveEntryLine(store.Path(), EntryName(store.Entries() / 2));
         state.PauseTiming();
         store.Restore();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEntry)->Apply(Sizes);
 
 void BM_SaveNewEntry(benchmark::State& state) {
-    const Store store;
+    const Store store(state);
     for (auto _ : state) {
         ProfileFile(store.Path()).WriteString(kStoreSection, "Neu", "2500 102020110");
         state.PauseTiming();
@@ -101,6 +134,6 @@ void BM_SaveNewEntry(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveNewEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNewEntry)->Apply(Sizes);
 
 }  // namespace

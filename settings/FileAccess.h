@@ -1,17 +1,29 @@
 #pragma once
 // Reading Pavona2.ini, and changing it under an advisory lock with an atomic replace.
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pavona::settings::file {
 
-// The file's bytes; nothing when it is missing, unreadable or no regular file.
-std::optional<std::string> ReadIfAny(const std::string& path);
+// The file's bytes; nothing when it is missing, unreadable or no regular file. `status` receives
+// what fstat says of the file that was read.
+std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status = nullptr);
+
+// Reads the file in pieces, handing each with its offset to `same` until it says no. True when
+// the file is a regular one that it took to the end; `status` as above.
+bool ReadsAs(const std::string& path, struct stat* status,
+             const std::function<bool(std::size_t offset, std::string_view piece)>& same);
+
+// Whether the path names a regular file that can be opened for reading.
+bool Readable(const std::string& path);
 
 // What a change makes of the file's bytes; nothing when the file stays as it is.
-using Edit = std::function<std::optional<std::string>(const std::string& bytes)>;
+using Edit = std::function<std::optional<std::string>(std::string&& bytes)>;
 
 // How a change reports failures, with the path:
 // Profile: a missing file is created; WriteError when the file cannot be read or replaced.
@@ -19,9 +31,13 @@ using Edit = std::function<std::optional<std::string>(const std::string& bytes)>
 // replaced.
 enum class Mode { Profile, Lines };
 
-// Holds the lock on the file while it reads, edits and replaces it: the new bytes go to a
-// temporary file in the same directory, which takes the old file's permissions and then replaces
-// it by rename. On failure the old file is left as it was.
+// Holds the lock while it reads, edits and replaces the file. The lock is the file
+// "<name>.lock" beside it, made for the change and removed before it is released. The new bytes
+// go to a temporary file ".<name>.tmp.<pid>.<random>" in the same directory, which takes the old
+// file's permissions and then replaces it by rename; temporary files whose writer is gone are
+// removed first. A symbolic link is written through: the file it names, in that file's
+// directory. A file the user may not write is not replaced. On failure the old file is left as
+// it was, and a missing one stays missing.
 void Modify(const std::string& path, Mode mode, const Edit& edit);
 
 }  // namespace pavona::settings::file

@@ -1,6 +1,8 @@
 #include "settings/IniText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace pavona::settings::ini {
 
@@ -145,6 +147,13 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII eight bytes at a time: a settings file is mostly ASCII.
+        std::uint64_t word = 0;
+        if (i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), true) &&
+            (word & 0x8080808080808080ULL) == 0) {
+            i += 8;
+            continue;
+        }
         if (NextChar(text, i) >= kInvalidBase) {
             return false;
         }
@@ -182,7 +191,11 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string_view CutChars(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < count && i < text.size(); ++n) {
-        NextChar(text, i);
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else {
+            NextChar(text, i);
+        }
     }
     return text.substr(0, i);
 }
@@ -213,111 +226,254 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-Document Document::Parse(std::string_view bytes) {
-    Document doc;
-    if (bytes.starts_with(kBom)) {
-        doc.bom_ = kBom;
-        bytes.remove_prefix(kBom.size());
-    }
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const auto nl = bytes.find('\n', start);
-        std::string_view content;
-        std::string_view eol;
-        if (nl == std::string_view::npos) {
-            content = bytes.substr(start);
-            start = bytes.size();
+namespace {
+
+// FNV-1a over the case-folded characters, so that names equal for NamesEqual hash alike.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        char32_t folded = c;
+        if (c < 0x80) {
+            folded = c >= 'A' && c <= 'Z' ? c + 32u : c;
+            ++i;
         } else {
-            content = bytes.substr(start, nl - start);
-            eol = kLf;
-            if (content.ends_with('\r')) {
-                content.remove_suffix(1);
-                eol = kCrLf;
-            }
-            start = nl + 1;
+            folded = FoldCase(NextChar(name, i));
         }
-        doc.lines_.push_back(
-            {IsValidUtf8(content) ? std::string(content) : ToValidUtf8(content), eol});
+        h = (h ^ folded) * 0x100000001b3ULL;
     }
+    return h;
+}
+
+std::uint64_t KeyHash(std::size_t section, std::string_view name) {
+    std::uint64_t h = NameHash(name) ^ ((section + 1) * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 31;
+    return h * 0xBF58476D1CE4E5B9ULL;
+}
+
+std::uint32_t EntryNumber(std::size_t index) {
+    if (index >= 0xFFFFFFFEu) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint32_t>(index);
+}
+
+}  // namespace
+
+template <class Matches>
+std::optional<std::uint32_t> Document::Slots::Find(std::uint64_t hash,
+                                                   const Matches& matches) const {
+    if (slots_.empty()) {
+        return std::nullopt;
+    }
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) {
+            return std::nullopt;
+        }
+        const auto entry = static_cast<std::uint32_t>(slot) - 1;
+        if (static_cast<std::uint32_t>(slot >> 32) == tag && matches(entry)) {
+            return entry;
+        }
+    }
+}
+
+void Document::Slots::Add(std::uint32_t entry, std::uint64_t hash) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(16, slots_.size() * 2), 0);
+        old.swap(slots_);
+        for (const std::uint64_t slot : old) {
+            if (slot != 0) {
+                Place(slot);
+            }
+        }
+    }
+    Place((hash >> 32 << 32) | (entry + 1u));
+    ++count_;
+}
+
+void Document::Slots::Place(std::uint64_t slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+    while (slots_[i] != 0) {
+        i = (i + 1) & mask;
+    }
+    slots_[i] = slot;
+}
+
+void Document::Slots::Clear() {
+    slots_.clear();
+    count_ = 0;
+}
+
+Document Document::Parse(std::string_view bytes) {
+    return ParseOwned(std::string(bytes));
+}
+
+Document Document::ParseOwned(std::string&& bytes) {
+    Document doc;
+    std::string_view rest = bytes;
+    if (rest.starts_with(kBom)) {
+        doc.bom_ = kBom;
+        rest.remove_prefix(kBom.size());
+    }
+    // A valid sequence never spans a line end, so converting the whole text converts each line.
+    if (!IsValidUtf8(rest)) {
+        doc.text_ = ToValidUtf8(rest);
+    } else if (doc.bom_.empty()) {
+        doc.text_ = std::move(bytes);
+    } else {
+        doc.text_ = std::string(rest);
+    }
+    doc.stale_ = true;
+    doc.Index();
     return doc;
 }
 
 std::string Document::Text() const {
-    std::size_t size = bom_.size();
-    for (const auto& line : lines_) {
-        size += line.text.size() + line.eol.size();
+    return bom_ + text_;
+}
+
+bool Document::HoldsAt(std::size_t offset, std::string_view bytes) const {
+    if (offset > TextSize() || bytes.size() > TextSize() - offset) {
+        return false;
     }
-    std::string out;
-    out.reserve(size);
-    out += bom_;
-    for (const auto& line : lines_) {
-        out += line.text;
-        out += line.eol;
+    const std::string_view bom = bom_;
+    if (offset < bom.size()) {
+        const std::size_t n = std::min(bytes.size(), bom.size() - offset);
+        if (bytes.substr(0, n) != bom.substr(offset, n)) {
+            return false;
+        }
+        bytes.remove_prefix(n);
+        offset += n;
     }
-    return out;
+    return bytes == std::string_view(text_).substr(offset - bom.size(), bytes.size());
+}
+
+// The line starting at offset, without its line end; a CR before the LF belongs to the end.
+std::string_view Document::LineAt(std::size_t offset) const {
+    const std::string_view text = text_;
+    const auto nl = text.find('\n', offset);
+    if (nl == std::string_view::npos) {
+        return text.substr(offset);
+    }
+    std::size_t end = nl;
+    if (end > offset && text[end - 1] == '\r') {
+        --end;
+    }
+    return text.substr(offset, end - offset);
+}
+
+void Document::Index() const {
+    if (!stale_) {
+        return;
+    }
+    sections_.clear();
+    keys_.clear();
+    sectionSlots_.Clear();
+    keySlots_.Clear();
+    bool inFirst = false;  // inside the first section of its name
+    const std::string_view text = text_;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto nl = text.find('\n', start);
+        std::size_t next = text.size();
+        std::size_t end = text.size();
+        if (nl != std::string_view::npos) {
+            next = nl + 1;
+            end = nl > start && text[nl - 1] == '\r' ? nl - 1 : nl;
+        }
+        const Parsed p = Classify(text.substr(start, end - start));
+        if (p.kind == Kind::Section) {
+            if (inFirst) {
+                sections_.back().end = start;
+                sections_.back().endKey = EntryNumber(keys_.size());
+            }
+            const std::uint64_t hash = NameHash(p.name);
+            const bool seen =
+                sectionSlots_
+                    .Find(hash,
+                          [&](std::uint32_t s) {
+                              return NamesEqual(Classify(LineAt(sections_[s].header)).name, p.name);
+                          })
+                    .has_value();
+            inFirst = !seen;
+            if (inFirst) {
+                const auto number = EntryNumber(keys_.size());
+                sections_.push_back({start, text.size(), number, number});
+                sectionSlots_.Add(EntryNumber(sections_.size() - 1), hash);
+            }
+        } else if (p.kind == Kind::Key && inFirst) {
+            const std::size_t section = sections_.size() - 1;
+            const std::uint64_t hash = KeyHash(section, p.name);
+            const auto first = sections_.back().firstKey;
+            const bool seen =
+                keySlots_
+                    .Find(hash,
+                          [&](std::uint32_t k) {
+                              return k >= first &&
+                                     NamesEqual(Classify(LineAt(keys_[k])).name, p.name);
+                          })
+                    .has_value();
+            keys_.push_back(start);
+            sections_.back().endKey = EntryNumber(keys_.size());
+            if (!seen) {
+                keySlots_.Add(EntryNumber(keys_.size() - 1), hash);
+            }
+        }
+        start = next;
+    }
+    stale_ = false;
 }
 
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
+    Index();
     const std::string name = ToValidUtf8(NormalizeName(section));
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed p = Classify(lines_[i].text);
-        if (p.kind == Kind::Section && NamesEqual(p.name, name)) {
-            return i;
-        }
+    const auto found = sectionSlots_.Find(NameHash(name), [&](std::uint32_t s) {
+        return NamesEqual(Classify(LineAt(sections_[s].header)).name, name);
+    });
+    if (!found) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return *found;
 }
 
-std::size_t Document::SectionEnd(std::size_t header) const {
-    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-        if (Classify(lines_[i].text).kind == Kind::Section) {
-            return i;
-        }
-    }
-    return lines_.size();
-}
-
-std::optional<std::size_t> Document::FindKey(std::size_t header, std::string_view key) const {
+std::optional<std::size_t> Document::FindKey(std::size_t section, std::string_view key) const {
     const std::string name = ToValidUtf8(NormalizeName(key));
-    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-        const Parsed p = Classify(lines_[i].text);
-        if (p.kind == Kind::Section) {
-            break;
-        }
-        if (p.kind == Kind::Key && NamesEqual(p.name, name)) {
-            return i;
-        }
+    const Section& s = sections_[section];
+    const auto found = keySlots_.Find(KeyHash(section, name), [&](std::uint32_t k) {
+        return k >= s.firstKey && k < s.endKey && NamesEqual(Classify(LineAt(keys_[k])).name, name);
+    });
+    if (!found) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return keys_[*found];
 }
 
 std::optional<std::string_view> Document::Value(std::string_view section,
                                                 std::string_view key) const {
-    const auto header = FindSection(section);
-    if (!header) {
+    const auto s = FindSection(section);
+    if (!s) {
         return std::nullopt;
     }
-    const auto line = FindKey(*header, key);
+    const auto line = FindKey(*s, key);
     if (!line) {
         return std::nullopt;
     }
-    return Classify(lines_[*line].text).value;
+    return Classify(LineAt(*line)).value;
 }
 
 std::vector<std::string> Document::Keys(std::string_view section) const {
     std::vector<std::string> keys;
-    const auto header = FindSection(section);
-    if (!header) {
+    const auto s = FindSection(section);
+    if (!s) {
         return keys;
     }
-    for (std::size_t i = *header + 1; i < lines_.size(); ++i) {
-        const Parsed p = Classify(lines_[i].text);
-        if (p.kind == Kind::Section) {
-            break;
-        }
-        if (p.kind == Kind::Key) {
-            keys.emplace_back(p.name);
-        }
+    const Section& found = sections_[*s];
+    keys.reserve(found.endKey - found.firstKey);
+    for (std::size_t k = found.firstKey; k < found.endKey; ++k) {
+        keys.emplace_back(Classify(LineAt(keys_[k])).name);
     }
     return keys;
 }
@@ -327,47 +483,70 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
     const std::string keyName = OneLine(NormalizeName(key));
     const std::string text = OneLine(value);
 
-    const auto header = FindSection(sectionName);
-    if (!header) {
-        if (!lines_.empty() && lines_.back().eol.empty()) {
-            lines_.back().eol = kCrLf;
+    const auto s = FindSection(sectionName);
+    if (!s) {
+        if (!text_.empty() && text_.back() != '\n') {
+            text_ += kCrLf;
         }
-        lines_.push_back({"[" + sectionName + "]", kCrLf});
-        lines_.push_back({keyName + "=" + text, kCrLf});
+        text_ += "[" + sectionName + "]";
+        text_ += kCrLf;
+        text_ += keyName + "=" + text;
+        text_ += kCrLf;
+        stale_ = true;
         return true;
     }
-    if (const auto found = FindKey(*header, keyName)) {
-        std::string& line = lines_[*found].text;
+    if (const auto found = FindKey(*s, keyName)) {
+        const std::string_view line = LineAt(*found);
         if (Classify(line).value == TrimBlanks(text)) {
             return false;
         }
         // The key keeps its spelling as the file has it.
-        const std::string spelling(TrimBlanks(std::string_view(line).substr(0, line.find('='))));
-        line = spelling + "=" + text;
+        const std::string spelling(TrimBlanks(line.substr(0, line.find('='))));
+        text_.replace(*found, line.size(), spelling + "=" + text);
+        stale_ = true;
         return true;
     }
     // At the end of the section's content, before the blank lines that part it from the next.
-    std::size_t at = SectionEnd(*header);
-    while (at > *header + 1 && TrimBlanks(lines_[at - 1].text).empty()) {
-        --at;
+    const Section& found = sections_[*s];
+    const auto afterHeader = text_.find('\n', found.header);
+    const std::size_t first = afterHeader == std::string::npos ? text_.size() : afterHeader + 1;
+    std::size_t at = found.end;
+    while (at > first) {
+        std::size_t previous = 0;
+        if (at == text_.size() && text_.back() != '\n') {
+            const auto nl = text_.rfind('\n');
+            previous = nl == std::string::npos ? 0 : nl + 1;
+        } else if (at >= 2) {
+            const auto nl = text_.rfind('\n', at - 2);
+            previous = nl == std::string::npos ? 0 : nl + 1;
+        }
+        if (!TrimBlanks(LineAt(previous)).empty()) {
+            break;
+        }
+        at = previous;
     }
-    if (lines_[at - 1].eol.empty()) {
-        lines_[at - 1].eol = kCrLf;
+    std::string line = keyName + "=" + text;
+    line += kCrLf;
+    if (at == text_.size() && text_.back() != '\n') {
+        line.insert(0, kCrLf);
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {keyName + "=" + text, kCrLf});
+    text_.insert(at, line);
+    stale_ = true;
     return true;
 }
 
 bool Document::RemoveKey(std::string_view section, std::string_view key) {
-    const auto header = FindSection(section);
-    if (!header) {
+    const auto s = FindSection(section);
+    if (!s) {
         return false;
     }
-    const auto found = FindKey(*header, key);
+    const auto found = FindKey(*s, key);
     if (!found) {
         return false;
     }
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*found));
+    const auto nl = text_.find('\n', *found);
+    text_.erase(*found, nl == std::string::npos ? std::string::npos : nl + 1 - *found);
+    stale_ = true;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the Windows profile functions. Lines this code does not change are kept byte for byte.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,13 @@ class Document {
   public:
     // The file's bytes; lines that are not valid UTF-8 are read as Windows-1252.
     static Document Parse(std::string_view bytes);
+    // The same, taking over the bytes instead of copying them.
+    static Document ParseOwned(std::string&& bytes);
     // The file's bytes as they are to be written (UTF-8).
     std::string Text() const;
+    // The size of Text(), and whether its bytes from offset on begin with these.
+    std::size_t TextSize() const { return bom_.size() + text_.size(); }
+    bool HoldsAt(std::size_t offset, std::string_view bytes) const;
 
     // The trimmed value of the first matching key in the first matching section.
     std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
@@ -50,16 +56,42 @@ class Document {
     bool RemoveKey(std::string_view section, std::string_view key);
 
   private:
-    struct Line {
-        std::string text;
-        std::string_view eol;  // "\r\n", "\n", or "" for an unterminated last line
+    // Open addressing over entry numbers; the entries live in sections_ and keys_. A slot holds
+    // 32 bits of the hash and the entry's number plus one (0: free), so that probing and growing
+    // need not look at the lines.
+    class Slots {
+      public:
+        template <class Matches>
+        std::optional<std::uint32_t> Find(std::uint64_t hash, const Matches& matches) const;
+        void Add(std::uint32_t entry, std::uint64_t hash);
+        void Clear();
+
+      private:
+        void Place(std::uint64_t slot);
+        std::vector<std::uint64_t> slots_;
+        std::size_t count_ = 0;
     };
+    // Only the first section of each name is ever looked at; its keys are indexed.
+    struct Section {
+        std::size_t header;      // offset of the header line in text_
+        std::size_t end;         // offset of the next header line of any name, or text_'s end
+        std::uint32_t firstKey;  // its keys in keys_
+        std::uint32_t endKey;
+    };
+    void Index() const;
+    std::string_view LineAt(std::size_t offset) const;
     std::optional<std::size_t> FindSection(std::string_view section) const;
-    std::size_t SectionEnd(std::size_t header) const;
-    std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
+    std::optional<std::size_t> FindKey(std::size_t section, std::string_view key) const;
 
     std::string bom_;
-    std::vector<Line> lines_;
+    std::string text_;  // valid UTF-8, without the BOM
+    // Rebuilt after each change, on the next look-up; a parsed document that is not changed may
+    // be read from several threads.
+    mutable bool stale_ = false;
+    mutable std::vector<Section> sections_;
+    mutable std::vector<std::size_t> keys_;  // offsets of the key lines
+    mutable Slots sectionSlots_;
+    mutable Slots keySlots_;
 };
 
 }  // namespace pavona::settings::ini

@@ -1,5 +1,10 @@
 #include "settings/ProfileFile.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "engine/TextToInt.h"
@@ -17,9 +22,76 @@ std::string SettingsPath(std::string_view startDir) {
 
 namespace {
 
-ini::Document Load(const std::string& path) {
-    const auto bytes = file::ReadIfAny(path);
-    return ini::Document::Parse(bytes ? *bytes : std::string());
+// The file as last parsed, used again as long as the file is the same version: the same file
+// (device and inode), size and modification time. A change in place within the file system's
+// time resolution can keep all of these, so until the file is two seconds older than the moment
+// it was read, its bytes are read again and compared.
+struct Version {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    explicit Version(const struct stat& s)
+        : device(s.st_dev), inode(s.st_ino), size(s.st_size), modified(s.st_mtim) {}
+    bool operator==(const Version& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+struct Snapshot {
+    std::string path;
+    std::optional<Version> version;
+    struct timespec readAt {};
+    std::shared_ptr<const ini::Document> doc;
+
+    bool Settled() const {
+        constexpr time_t kResolution = 2;  // FAT's; others are finer
+        const time_t settled = version->modified.tv_sec + kResolution;
+        return settled < readAt.tv_sec ||
+               (settled == readAt.tv_sec && version->modified.tv_nsec < readAt.tv_nsec);
+    }
+};
+
+std::shared_ptr<const ini::Document> Load(const std::string& path) {
+    static const auto empty = std::make_shared<const ini::Document>();
+    static std::mutex mutex;
+    static Snapshot last;
+
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return empty;
+    }
+    const std::lock_guard lock(mutex);
+    if (last.doc && last.path == path && last.version == Version(status)) {
+        if (last.Settled()) {
+            return last.doc;
+        }
+        // Compared piece by piece, so that a large file is not held twice.
+        const ini::Document& doc = *last.doc;
+        std::size_t seen = 0;
+        if (file::ReadsAs(path, &status,
+                          [&doc, &seen](std::size_t offset, std::string_view piece) {
+                              seen = offset + piece.size();
+                              return doc.HoldsAt(offset, piece);
+                          }) &&
+            seen == doc.TextSize() && last.version == Version(status)) {
+            last.readAt = now;
+            return last.doc;
+        }
+    }
+    auto bytes = file::ReadIfAny(path, &status);
+    if (!bytes) {
+        return empty;
+    }
+    last.path = path;
+    last.version = Version(status);
+    last.readAt = now;
+    last.doc.reset();  // the old version's memory goes before the new one is parsed
+    last.doc = std::make_shared<const ini::Document>(ini::Document::ParseOwned(std::move(*bytes)));
+    return last.doc;
 }
 
 }  // namespace
@@ -28,8 +100,8 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view def) const {
-    const ini::Document doc = Load(path_);
-    if (const auto value = doc.Value(section, key)) {
+    const auto doc = Load(path_);
+    if (const auto value = doc->Value(section, key)) {
         return std::string(ini::CutChars(*value, ini::kMaxValueChars));
     }
     return std::string(def);
@@ -43,8 +115,8 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         throw WriteError(path_);
     }
     file::Modify(path_, file::Mode::Profile,
-                 [&](const std::string& bytes) -> std::optional<std::string> {
-                     ini::Document doc = ini::Document::Parse(bytes);
+                 [&](std::string&& bytes) -> std::optional<std::string> {
+                     ini::Document doc = ini::Document::ParseOwned(std::move(bytes));
                      if (!doc.Set(section, key, value)) {
                          return std::nullopt;
                      }
@@ -77,7 +149,7 @@ void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool
 }
 
 std::vector<std::string> ProfileFile::ReadSection(std::string_view section) const {
-    return Load(path_).Keys(section);
+    return Load(path_)->Keys(section);
 }
 
 }  // namespace pavona::settings

@@ -1,7 +1,8 @@
 #pragma once
 // Access to Pavona2.ini with the rules of the Windows profile functions. This is our own code:
 // no Linux INI library keeps them (QSettings reorders keys, quotes values and is case-sensitive).
-// Every call reads the file afresh; nothing is cached. Writes are atomic and locked.
+// Every call sees the file as it is now: the file is parsed once per version (same inode, size
+// and modification time) and the keys are looked up in that. Writes are atomic and locked.
 
 #include <cstdint>
 #include <string>

@@ -120,22 +120,33 @@ void RemoveEntryLine(const std::string& path, std::string_view name) {
     constexpr std::string_view kCountKey = "LoeschenCount";
     // The count is never read back; every deletion writes 1.
     constexpr std::int32_t kCount = 1;
-    if (!file::ReadIfAny(path)) {
+    if (!file::Readable(path)) {
         throw OpenError(path);
     }
-    ProfileFile(path).WriteInteger(kCountSection, kCountKey, kCount);
-    // The lines are read again under the lock, so that a write of another instance since then
-    // is kept; the count is written into the same replacement, which therefore holds it.
-    file::Modify(path, file::Mode::Lines,
-                 [&](const std::string& bytes) -> std::optional<std::string> {
-                     ini::Document doc = ini::Document::Parse(bytes);
-                     const bool removed = doc.RemoveKey(kStoreSection, name);
-                     const bool counted = doc.Set(kCountSection, kCountKey, std::to_string(kCount));
-                     if (!removed && !counted) {
-                         return std::nullopt;
-                     }
-                     return doc.Text();
-                 });
+    // The count and the removal go into one replacement under one lock, so that a write of
+    // another instance is kept and the disk is written once. A failure is reported as the
+    // separate writes would have: the count's write first, when the count is not there yet.
+    bool counted = false;
+    try {
+        file::Modify(path, file::Mode::Lines,
+                     [&](std::string&& bytes) -> std::optional<std::string> {
+                         ini::Document doc = ini::Document::ParseOwned(std::move(bytes));
+                         // The count first: it is mostly there already, so nothing changed yet
+                         // and the look-up finds the lines as parsed; the text comes out the
+                         // same in either order.
+                         counted = doc.Set(kCountSection, kCountKey, std::to_string(kCount));
+                         const bool removed = doc.RemoveKey(kStoreSection, name);
+                         if (!removed && !counted) {
+                             return std::nullopt;
+                         }
+                         return doc.Text();
+                     });
+    } catch (const CreateError&) {
+        if (counted) {
+            throw WriteError(path);
+        }
+        throw;
+    }
 }
 
 std::string CheckedEntryName(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary directory per test, holding the test's own Pavona2.ini.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,7 +27,8 @@ inline bool AsOrdinaryUser(const std::function<bool()>& check) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         bool passed = false;
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+            ::setresuid(65534, 65534, 65534) == 0) {
             try {
                 passed = check();
             } catch (...) {

@@ -1,0 +1,338 @@
+// How Pavona2.ini survives what happens around it: write-protected files, full disks, killed
+// writers, symbolic links, and files read many times over.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <thread>
+
+#include "settings/ProfileFile.h"
+#include "settings/StoreEntry.h"
+#include "tests/settings/SettingsDir.h"
+
+namespace {
+
+using namespace pavona::settings;
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// The error's message, or "" when the operation went through.
+std::string ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const pavona::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Runs `child` in a forked process and returns its exit status, or -signal when killed.
+int InChild(const std::function<int()>& child) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 1;
+        try {
+            status = child();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return 255;
+    }
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+void SetModifiedHoursAgo(const std::string& path, int hours) {
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(hours);
+    fs::last_write_time(path, then);
+}
+
+class FileSafety : public SettingsDir {
+  protected:
+    std::string Write(const std::string& path, const std::string& text) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    }
+    std::string WriteMessage() const { return "Kann nicht nach " + path_ + " schreiben"; }
+};
+
+// The user may not write the file: mode 444 on his own file, or another user's file in his own
+// directory. Save, delete and the closing writes refuse; the file stays as it was.
+TEST_F(FileSafety, AFileTheUserMayNotWriteIsNotReplaced) {
+    const bool root = ::geteuid() == 0;
+    const std::string old = "[Daten]\r\nx=1\r\n";
+    const std::string counted = old + "[Version 1.70]\r\nLoeschenCount=1\r\n";
+    const std::string createMessage = "Kann Datei " + path_ + " nicht erstellen";
+    struct Case {
+        const char* what;
+        bool otherOwner;
+        std::string before;
+        std::function<void()> operation;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"save, mode 444", false, old, [this] { Profile().WriteString("Daten", "y", "2"); },
+         WriteMessage()},
+        {"close, mode 444", false, old, [this] { Profile().WriteInteger("GebDat", "Jahr", 1980); },
+         WriteMessage()},
+        {"delete, mode 444", false, old, [this] { RemoveEntryLine(path_, "x"); }, WriteMessage()},
+        {"delete with the count there, mode 444", false, counted,
+         [this] { RemoveEntryLine(path_, "x"); }, createMessage},
+        {"save, another user's file", true, old,
+         [this] { Profile().WriteString("Daten", "y", "2"); }, WriteMessage()},
+        {"delete, another user's file", true, old, [this] { RemoveEntryLine(path_, "x"); },
+         WriteMessage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && !root) {
+            continue;  // reported below
+        }
+        WriteFile(c.before);
+        // As root the operations run as nobody: his directory, and his file unless it is to
+        // be another user's.
+        if (root) {
+            ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown(path_.c_str(), c.otherOwner ? 0 : kNobody, 0), 0);
+        }
+        ::chmod(dir_.c_str(), 0755);
+        ::chmod(path_.c_str(), c.otherOwner ? 0644 : 0444);
+        EXPECT_TRUE(AsOrdinaryUser([&] {
+            // Reading still works; an unchanged value needs no write and is no error.
+            return Profile().ReadString("Daten", "x", "") == "1" &&
+                   ErrorOf([this] { Profile().WriteString("Daten", "x", "1"); }).empty() &&
+                   ErrorOf(c.operation) == c.message;
+        }));
+        EXPECT_EQ(ReadFile(), c.before);
+        EXPECT_TRUE(Strays().empty());
+        fs::remove(path_);
+    }
+    if (!root) {
+        GTEST_SKIP() << "another user's file needs root to make it; only mode 444 was tested";
+    }
+}
+
+// A first write that fails on a full disk (here: a file size limit of 0) leaves no file.
+TEST_F(FileSafety, AFailedFirstWriteLeavesNoFile) {
+    const int status = InChild([this] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        return ErrorOf([this] { Profile().WriteInteger("Version 1.71", "Lifes", 1); }) ==
+                       WriteMessage()
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path_)));
+    EXPECT_TRUE(Strays().empty());
+}
+
+// The lock lives in a file beside the settings file while a write holds it; a second writer waits
+// for it, and the last one removes it.
+TEST_F(FileSafety, TheLockFileLivesOnlyWhileAWriteHoldsIt) {
+    const std::string lockPath = path_ + ".lock";
+    Profile().WriteString("A", "x", "1");
+    EXPECT_FALSE(fs::exists(lockPath));
+    EXPECT_EQ(ReadFile(), "[A]\r\nx=1\r\n");
+
+    // Held by another process (here: by the test): the write waits for it.
+    const int held = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    struct stat lockStatus {};
+    ASSERT_EQ(::fstat(held, &lockStatus), 0);
+    std::thread writer([this] { Profile().WriteString("A", "x", "2"); });
+    // The kernel lists a waiting request with "->" and the lock file's inode.
+    const std::string inode = ":" + std::to_string(lockStatus.st_ino) + " ";
+    const auto waiting = [&inode] {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!waiting() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(ReadFile(), "[A]\r\nx=1\r\n");
+    ::close(held);
+    writer.join();
+    EXPECT_EQ(ReadFile(), "[A]\r\nx=2\r\n");
+    EXPECT_TRUE(Strays().empty());
+}
+
+// A writer killed in the middle of a replace leaves its temporary file and the lock file; the
+// next write removes both. Temporary files of live writers and other files stay.
+TEST_F(FileSafety, AKilledWritersLeftoversGoAtTheNextWrite) {
+    const std::string old = "[Daten]\r\nx=1\r\n";
+    WriteFile(old);
+    const int status = InChild([this] {
+        const struct rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const struct rlimit small = {8, 8};  // SIGXFSZ ends the process in the middle of the write
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        Profile().WriteString("Daten", "y", std::string(200, '2'));
+        return 0;
+    });
+    ASSERT_EQ(status, -SIGXFSZ);
+    EXPECT_EQ(ReadFile(), old);
+    const std::vector<std::string> left = Strays();
+    ASSERT_FALSE(left.empty());
+    const std::regex pattern(R"(\.Pavona2\.ini\.tmp\.[0-9]+\.[A-Za-z0-9]{6}|Pavona2\.ini\.lock)");
+    for (const auto& name : left) {
+        EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+    }
+
+    const std::string mine = ".Pavona2.ini.tmp." + std::to_string(::getpid()) + ".Abc123";
+    const std::string reused = ".Pavona2.ini.tmp." + std::to_string(::getpid()) + ".old456";
+    Write(dir_ + "/" + mine, "in progress");
+    Write(dir_ + "/" + reused, "hours old");  // its number belongs to another process by now
+    SetModifiedHoursAgo(dir_ + "/" + reused, 2);
+    for (const char* other : {".Pavona2.ini.tmp.1x.abcdef", "Pavona2.ini.tmp.1.abcdef", "notes"}) {
+        SetModifiedHoursAgo(Write(dir_ + "/" + other, "not ours"), 2);
+    }
+    Profile().WriteString("Daten", "y", "2");
+    EXPECT_EQ(ReadFile(), old + "y=2\r\n");
+    auto after = Strays();
+    std::vector<std::string> expected = {".Pavona2.ini.tmp.1x.abcdef", mine,
+                                         "Pavona2.ini.tmp.1.abcdef", "notes"};
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+}
+
+// Writes go through symbolic links to the file they name, in that file's directory; the links
+// stay. A link that names no file yet gets its file.
+TEST_F(FileSafety, WritesGoThroughLinksAndDanglingLinks) {
+    fs::create_directories(dir_ + "/sub/deeper");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+        std::optional<std::string> before;                       // the target's old text
+        std::string target;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         {{path_, dir_ + "/sub/real.ini"}},
+         "[A]\r\nx=1\r\n",
+         dir_ + "/sub/real.ini"},
+        {"a dangling link, relative to its own directory",
+         {{path_, "sub/new.ini"}},
+         std::nullopt,
+         dir_ + "/sub/new.ini"},
+        {"a chain of links ending in a dangling one",
+         {{path_, "sub/hop"}, {dir_ + "/sub/hop", "deeper/../deeper/end.ini"}},
+         std::nullopt,
+         dir_ + "/sub/deeper/end.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [link, named] : c.links) {
+            fs::create_symlink(named, link);
+        }
+        if (c.before) {
+            Write(c.target, *c.before);
+        }
+        EXPECT_EQ(Profile().ReadInteger("A", "x", 7), c.before ? 1 : 7);
+        Profile().WriteString("A", "x", "2");
+        RemoveEntryLine(path_, "nothing");
+        for (const auto& [link, named] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link), named);
+        }
+        const std::string expected = "[A]\r\nx=2\r\n[Version 1.70]\r\nLoeschenCount=1\r\n";
+        EXPECT_EQ(ReadFile(), expected);
+        std::ifstream in(c.target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+        // Nothing else in the target's directory.
+        for (const auto& entry : fs::directory_iterator(fs::path(c.target).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == fs::path(c.target).filename() || name == "deeper" ||
+                        name == "hop" || name == "real.ini")
+                << name;
+        }
+        for (const auto& [link, named] : c.links) {
+            fs::remove(link);
+        }
+        fs::remove(c.target);
+    }
+
+    // A loop of links reads as empty and cannot be written.
+    fs::create_symlink("loop", path_);
+    fs::create_symlink("Pavona2.ini", dir_ + "/loop");
+    EXPECT_EQ(Profile().ReadInteger("A", "x", 7), 7);
+    EXPECT_EQ(ErrorOf([this] { Profile().WriteString("A", "x", "2"); }), WriteMessage());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/loop"));
+}
+
+// The start-up's nine reads, and the store window's reads, take the file once per version: an
+// unchanged file is opened once, and every change is seen, also one in place of the same size.
+TEST_F(FileSafety, AnUnchangedFileIsReadOncePerVersion) {
+    WriteFile("[Position]\r\nLeft=200\r\nTop=150\r\n[Daten]\r\nA=1\r\n");
+    SetModifiedHoursAgo(path_, 1);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes are watched too: the kernel merges equal events that follow each other.
+    ASSERT_GE(::inotify_add_watch(watch, path_.c_str(), IN_OPEN | IN_CLOSE), 0);
+    const auto opens = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += (event->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(Profile().ReadInteger("Position", "Left", 120), 200);
+        EXPECT_EQ(Profile().ReadSection("Daten"), std::vector<std::string>{"A"});
+    }
+    EXPECT_EQ(opens(), 1);
+    ::close(watch);
+
+    // Changed in place to the same size, just now: seen at once, and again and again.
+    for (const char* value : {"201", "202", "203"}) {
+        WriteFile(std::string("[Position]\r\nLeft=") + value + "\r\nTop=150\r\n[Daten]\r\nA=1\r\n");
+        EXPECT_EQ(Profile().ReadString("Position", "Left", ""), value);
+    }
+    // Replaced by another file of the same size and time.
+    const auto time = fs::last_write_time(path_);
+    Write(dir_ + "/other", "[Position]\r\nLeft=204\r\nTop=150\r\n[Daten]\r\nB=1\r\n");
+    fs::last_write_time(dir_ + "/other", time);
+    fs::rename(dir_ + "/other", path_);
+    EXPECT_EQ(Profile().ReadString("Position", "Left", ""), "204");
+    EXPECT_EQ(Profile().ReadSection("Daten"), std::vector<std::string>{"B"});
+    // Our own write, and the file's removal.
+    Profile().WriteString("Position", "Left", "205");
+    EXPECT_EQ(Profile().ReadInteger("Position", "Left", 120), 205);
+    fs::remove(path_);
+    EXPECT_EQ(Profile().ReadInteger("Position", "Left", 120), 120);
+}
+
+}  // namespace
