@@ -1,6 +1,8 @@
 // Whole tournaments from TRF files through the program, against the regulations' worked values.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/app/Helpers.h"
 
 namespace pavona::auswertung {
@@ -95,6 +97,66 @@ TEST(Evaluation, FideFirstRating) {
     EXPECT_EQ(CsvTable(o.out)("Neu, Nora", "Neu"), "1586");
 }
 
+// Appendix 4's lift through the whole path: 1200 -> 1528, 1600 -> 1784, 2000 -> 2040,
+// 2110 -> 2110, 2500 -> 2500, each the old rating as evaluated. One round of draws 1-2, 3-4, 5-6.
+TEST(Evaluation, LiftConvertsTheOldRatingsFirst) {
+    const std::vector<std::pair<int, std::string>> lifts = {{1200, "1528"}, {1600, "1784"},
+                                                            {2000, "2040"}, {2110, "2110"},
+                                                            {2500, "2500"}, {1000, "1400"}};
+    std::string trf = "012 Anhebung\n052 2026/07/05\n";
+    std::string csv = "Name;DWZ;Index\n";
+    for (int i = 1; i <= 6; ++i) {
+        const int opponent = i % 2 ? i + 1 : i - 1;
+        const std::string name = "Spieler " + std::to_string(i);
+        trf += testing::PlayerLine(i, name, 0,
+                                   {"   " + std::to_string(opponent) + (i % 2 ? " w =" : " b =")});
+        csv += name + ";" + std::to_string(lifts[static_cast<std::size_t>(i - 1)].first) + ";20\n";
+    }
+    const testing::ScratchDir dir;
+    const std::string trfPath = dir.Write("lift.trf", trf);
+    const std::string csvPath = dir.Write("lift.csv", csv);
+    const auto o = RunProgram({trfPath, "-p", csvPath, "--lift", "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const CsvTable t(o.out);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(t("Spieler " + std::to_string(i), "Alt"),
+                  lifts[static_cast<std::size_t>(i - 1)].second)
+            << lifts[static_cast<std::size_t>(i - 1)].first;
+    }
+    const auto plain = RunProgram({trfPath, "-p", csvPath, "--format", "csv"});
+    EXPECT_EQ(CsvTable(plain.out)("Spieler 1", "Alt"), "1200");
+}
+
+// WO 2026's special evaluation: 1300 winning five of five against 1700s performs far more than
+// 300 above his R0, so his opponents count him at his performance (above 1700), not at 1300:
+// their expected score falls below one half instead of near 0.92.
+TEST(Evaluation, SpecialEvaluationOfAPerformanceFarAboveTheOldRating) {
+    std::string trf = "012 Sonderwertung\n052 2026/07/05\n";
+    std::string csv = "Name;DWZ;Index\nSieger, Sam;1300;20\n";
+    std::vector<std::string> rounds;
+    for (int i = 2; i <= 6; ++i) {
+        rounds.push_back("   " + std::to_string(i) + " w 1");
+    }
+    trf += testing::PlayerLine(1, "Sieger, Sam", 0, rounds);
+    for (int i = 2; i <= 6; ++i) {
+        std::vector<std::string> own(static_cast<std::size_t>(i - 2), "        ");
+        own.push_back("   1 b 0");
+        trf += testing::PlayerLine(i, "Gegner " + std::to_string(i), 0, own);
+        csv += "Gegner " + std::to_string(i) + ";1700;20\n";
+    }
+    const testing::ScratchDir dir;
+    const auto o = RunProgram(
+        {dir.Write("sonder.trf", trf), "-p", dir.Write("sonder.csv", csv), "--format", "csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const CsvTable t(o.out);
+    EXPECT_EQ(t("Sieger, Sam", "Sonderwertung"), "ja");
+    EXPECT_EQ(t("Sieger, Sam", "Bemerkung"), "Sonderwertung");
+    EXPECT_GT(std::stoi(t("Sieger, Sam", "Leistung")), 1600);
+    EXPECT_EQ(t("Gegner 2", "Sonderwertung"), "nein");
+    EXPECT_EQ(t("Gegner 2", "Erwartet").substr(0, 2), "0,");
+    EXPECT_LT(t("Gegner 2", "Erwartet"), "0,5");
+}
+
 // The README's example: every player leaves with a rating, the four new ones with a first one.
 TEST(Evaluation, ExampleOpenOfTheReadme) {
     const std::string docs = std::string(PAVONA_TEST_DATA) + "/../../../docs/";
@@ -121,9 +183,8 @@ TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
         ASSERT_NE(at, std::string::npos);
         trf.erase(at + 1, trf.find('\n', at + 1) - at);
     }
-    const std::string dir = ::testing::TempDir();
-    const std::string path = dir + "/ohne-datum.trf";
-    std::ofstream(path, std::ios::binary) << trf;
+    const testing::ScratchDir dir;
+    const std::string path = dir.Write("ohne-datum.trf", trf);
     const auto o = RunProgram({path, "-p", "@worked.csv"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");

@@ -2,9 +2,14 @@
 // What the tests of the tournament evaluation share: the fixtures, the program run in-process,
 // its CSV output as a table.
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +50,55 @@ inline Outcome RunProgram(std::vector<std::string> arguments) {
     o.out = out.str();
     o.err = err.str();
     return o;
+}
+
+// A fresh directory for the files one test writes, removed with everything in it at the end.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "auswertung-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    // The path of a file in it, written with the text when one is given.
+    std::string File(const std::string& name, const std::string* text = nullptr) const {
+        const std::string path = (path_ / name).string();
+        if (text != nullptr) {
+            std::ofstream(path, std::ios::binary) << *text;
+        }
+        return path;
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        return File(name, &text);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A TRF player line: start number, name and rating in their columns, then each round's
+// "opponent colour result" entry (e.g. {"   2 w 1"}) from column 92, ten columns apart.
+inline std::string PlayerLine(int startNumber, const std::string& name, int rating,
+                              const std::vector<std::string>& rounds) {
+    char head[128];
+    std::snprintf(head, sizeof head, "001 %4d m    %-33s %4s GER", startNumber, name.c_str(),
+                  rating > 0 ? std::to_string(rating).c_str() : "");
+    std::string line = head;
+    line.resize(91, ' ');
+    for (const std::string& r : rounds) {
+        line += r + "  ";
+    }
+    return line + "\n";
 }
 
 // The CSV output by player name and column name.

@@ -62,16 +62,15 @@ TEST(Output, TextTableIsAlignedByDisplayWidth) {
 }
 
 TEST(Output, JsonEscapesAndCarriesTheParts) {
-    const std::string dir = ::testing::TempDir();
+    const testing::ScratchDir dir;
     // The same width as the name it replaces, so that the columns stay.
     const std::string name = "Hansen \"Holle\" \\H";
     std::string trf = testing::ReadData("worked-2026.trf");
     trf.replace(trf.find("Hansen, Holger   "), 17, name);
     std::string csv = testing::ReadData("worked.csv");
     csv.replace(csv.find("Hansen, Holger"), 14, "\"Hansen \"\"Holle\"\" \\H\"");
-    std::ofstream(dir + "/q.trf", std::ios::binary) << trf;
-    std::ofstream(dir + "/q.csv", std::ios::binary) << csv;
-    const auto o = RunProgram({dir + "/q.trf", "-p", dir + "/q.csv", "--format", "json"});
+    const auto o =
+        RunProgram({dir.Write("q.trf", trf), "-p", dir.Write("q.csv", csv), "--format", "json"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("\"name\": \"Hansen \\\"Holle\\\" \\\\H\""), std::string::npos)
         << o.out.substr(0, 2000);
