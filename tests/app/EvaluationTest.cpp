@@ -176,6 +176,22 @@ TEST(Evaluation, ExampleOpenOfTheReadme) {
     EXPECT_EQ(t("Roth, Anton", "Partien"), "8");  // six here, two from earlier tournaments
 }
 
+// FIDE's K from the players file: Adler (2010) scored 2.5 against 1750, 1940 and 1880; by the
+// table of 8.1.2 We = 0.82 + 0.60 + 0.68 = 2.10, so K 20 gives +8 (2018) and K 10 +4 (2014).
+TEST(Evaluation, FideKFromThePlayersFile) {
+    const testing::ScratchDir dir;
+    const std::string csv = dir.Write("k.csv", "FIDE-ID;K\n24700001;10\n");
+    const auto given =
+        RunProgram({"@swiss-byes.trf", "-p", csv, "--rules", "fide", "--format=csv"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    const CsvTable t(given.out);
+    EXPECT_EQ(t("Adler, Anton", "Erwartet"), "2,100");
+    EXPECT_EQ(t("Adler, Anton", "K"), "10");
+    EXPECT_EQ(t("Adler, Anton", "Neu"), "2014");
+    const auto rules = RunProgram({"@swiss-byes.trf", "--rules", "fide", "--format=csv"});
+    EXPECT_EQ(CsvTable(rules.out)("Adler, Anton", "Neu"), "2018");
+}
+
 TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
     std::string trf = testing::ReadData("worked-2026.trf");
     for (const char* code : {"\n042 ", "\n052 ", "\n132 "}) {
