@@ -1,12 +1,66 @@
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/Options.h"
+#include "app/Start.h"
+#include "engine/Errors.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
 #include "ui/Toolkit.h"
 
+namespace {
+
+QIcon AppIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    using namespace pavona::app;
+    // --help and --version answer before Qt looks for a display.
+    try {
+        const Options early = ParseOptions({argv + 1, argv + argc});
+        if (early.help) {
+            std::cout << HelpText();
+            return 0;
+        }
+        if (early.version) {
+            std::cout << VersionText();
+            return 0;
+        }
+    } catch (const pavona::Error& e) {
+        return CommandLineError(e.what());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
+    // Qt has taken its own options out; what is left must be ours.
+    Options options;
+    try {
+        std::vector<std::string> args;
+        for (const QString& arg : QApplication::arguments().mid(1)) {
+            args.push_back(QFile::encodeName(arg).toStdString());
+        }
+        options = ParseOptions(args);
+        RejectUnknown(options);
+    } catch (const pavona::Error& e) {
+        return CommandLineError(e.what());
+    }
+    if (options.settingsDir && !ChooseSettingsDir(*options.settingsDir)) {
+        return 2;
+    }
+
+    QApplication::setWindowIcon(AppIcon());
+    QApplication::setDesktopFileName(QStringLiteral("de.pavona.Pavona"));
     AppWindows windows;
     Form1->show();
     return QApplication::exec();

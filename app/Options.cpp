@@ -1,0 +1,192 @@
+#include "app/Options.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/Errors.h"
+
+#ifndef PAVONA_VERSION
+#error "PAVONA_VERSION must be defined by the build"
+#endif
+
+namespace pavona::app {
+
+namespace {
+
+constexpr std::string_view kSettingsOption = "--settings-dir";
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "“";
+}
+
+std::string NonEmptyDir(std::string_view value) {
+    if (value.empty()) {
+        throw Error("Die Option --settings-dir braucht ein Verzeichnis.");
+    }
+    return std::string(value);
+}
+
+std::string EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string HomeDir() {
+    std::string home = EnvValue("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir) {
+            home = entry->pw_dir;
+        }
+    }
+    return home;
+}
+
+void StripTrailingSeparators(std::string& path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// mkdir -p with the given mode for the directories it creates. False when one cannot be made.
+bool MakeDirs(const std::string& dir, mode_t mode) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0) {
+        return true;  // whether it is a directory is the caller's check
+    }
+    if (errno != ENOENT) {
+        return false;
+    }
+    std::string parent = std::filesystem::path(dir).parent_path().string();
+    StripTrailingSeparators(parent);
+    if (!parent.empty() && parent != dir && !MakeDirs(parent, mode)) {
+        return false;
+    }
+    return ::mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == kSettingsOption) {
+            if (i + 1 == args.size()) {
+                NonEmptyDir({});
+            }
+            options.settingsDir = NonEmptyDir(args[++i]);
+        } else if (arg.starts_with(kSettingsOption) && arg[kSettingsOption.size()] == '=') {
+            options.settingsDir = NonEmptyDir(arg.substr(kSettingsOption.size() + 1));
+        } else {
+            options.unknown.emplace_back(arg);
+        }
+    }
+    return options;
+}
+
+void RejectUnknown(const Options& options) {
+    if (options.unknown.empty()) {
+        return;
+    }
+    const std::string& first = options.unknown.front();
+    const std::string hint = " Eine Übersicht gibt „Pavona2 --help“.";
+    if (first.starts_with('-')) {
+        throw Error("Unbekannte Option " + Quoted(first) + "." + hint);
+    }
+    throw Error("Unerwartetes Argument " + Quoted(first) + ": Pavona2 öffnet keine Dateien." +
+                hint);
+}
+
+std::string HelpText() {
+    return R"(Aufruf: Pavona2 [--settings-dir VERZEICHNIS]
+Pavona berechnet die Deutsche Wertungszahl (DWZ) nach einem Turnier.
+
+Optionen:
+      --settings-dir VERZEICHNIS
+                  hält die Einstellungsdatei Pavona2.ini in VERZEICHNIS;
+                  ein fehlendes Verzeichnis wird angelegt
+      --settings-dir xdg
+                  hält sie im Konfigurationsverzeichnis des Benutzers:
+                  $XDG_CONFIG_HOME/pavona, sonst ~/.config/pavona (so startet
+                  der Menüeintrag); ein Verzeichnis namens xdg heißt hier ./xdg
+  -h, --help      zeigt diese Hilfe
+      --version   zeigt die Version
+
+Ohne --settings-dir liegt Pavona2.ini im Verzeichnis, aus dem Pavona2 gestartet
+wird. Ist ein anderes Verzeichnis gewählt, bleibt eine Pavona2.ini im
+Startverzeichnis unberührt: sie wird weder verschoben noch überschrieben.
+Dazu versteht Pavona2 die allgemeinen Optionen von Qt, etwa -display.
+
+Exit-Status: 0, wenn das Hauptfenster geschlossen wird; 2 bei einem falschen
+Aufruf oder einem Einstellungsverzeichnis, das sich nicht anlegen oder nicht
+beschreiben lässt (die Meldung steht auf der Standardfehlerausgabe und in
+einem Meldungsfenster).
+)";
+}
+
+std::string VersionText() {
+    return std::string("Pavona2 ") + PAVONA_VERSION + "\n";
+}
+
+std::string SettingsDirFor(const std::string& value) {
+    std::string dir;
+    if (value == kUserConfigDir) {
+        // A relative XDG_CONFIG_HOME is invalid and to be ignored.
+        dir = EnvValue("XDG_CONFIG_HOME");
+        if (dir.empty() || dir.front() != '/') {
+            const std::string home = HomeDir();
+            if (home.empty()) {
+                throw Error(
+                    "Das Konfigurationsverzeichnis des Benutzers ist unbekannt: weder "
+                    "XDG_CONFIG_HOME noch HOME ist gesetzt.");
+            }
+            dir = home;
+            StripTrailingSeparators(dir);
+            dir += "/.config";
+        }
+        StripTrailingSeparators(dir);
+        dir += "/pavona";
+    } else {
+        std::error_code error;
+        dir = std::filesystem::absolute(value, error).string();
+        if (error) {
+            throw Error("Das Einstellungsverzeichnis " + Quoted(value) +
+                        " lässt sich nicht finden: das aktuelle Verzeichnis ist unbekannt.");
+        }
+    }
+    StripTrailingSeparators(dir);
+    return dir;
+}
+
+void PrepareSettingsDir(const std::string& dir, bool privateToUser) {
+    const mode_t mode = privateToUser ? 0700 : 0777;
+    if (!MakeDirs(dir, mode)) {
+        throw Error("Das Einstellungsverzeichnis " + Quoted(dir) + " lässt sich nicht anlegen.");
+    }
+    if (!IsDirectory(dir)) {
+        throw Error("Das Einstellungsverzeichnis " + Quoted(dir) + " ist kein Verzeichnis.");
+    }
+    // The settings file is replaced by a new one beside it: the directory must be writable.
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        throw Error("In das Einstellungsverzeichnis " + Quoted(dir) +
+                    " kann nicht geschrieben werden.");
+    }
+}
+
+}  // namespace pavona::app
