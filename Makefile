@@ -5,7 +5,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench bench-run fuzz format clean
+.PHONY: deps configure build run install deb test test-sanitize bench bench-run fuzz format clean
 
 deps:
 	@tools/install-deps
@@ -18,6 +18,15 @@ build: configure
 
 run: build
 	$(BUILD)/app/Pavona2
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, left here for `apt install ./pavona_*.deb`.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/pavona_*.deb .
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
