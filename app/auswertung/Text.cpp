@@ -232,6 +232,16 @@ TextLine::TextLine(int number, std::string text) : number_(number), text_(std::m
     }
 }
 
+TextLine TextLine::ByBytes() const {
+    TextLine line(number_, {});
+    line.text_ = text_;
+    line.starts_.resize(text_.size());
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        line.starts_[i] = i;
+    }
+    return line;
+}
+
 std::string TextLine::Columns(int first, int last) const {
     first = std::max(first, 1);
     last = std::min(last, length());

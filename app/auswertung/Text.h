@@ -18,6 +18,10 @@ std::string DecodeText(std::string_view bytes, std::string_view fileName);
 class TextLine {
   public:
     TextLine(int number, std::string text);
+    // The same line with its columns counted in bytes, for files whose writer padded UTF-8
+    // names by bytes.
+    TextLine ByBytes() const;
+    bool IsAscii() const { return starts_.size() == text_.size(); }
     int number() const { return number_; }
     const std::string& text() const { return text_; }
     int length() const { return static_cast<int>(starts_.size()); }

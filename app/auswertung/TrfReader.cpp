@@ -134,7 +134,11 @@ class Reader {
     }
 
     std::string Field(const TextLine& line, int first, int last) const {
-        return std::string(Trim(line.Columns(first, last)));
+        std::string text(Trim(line.Columns(first, last)));
+        if (!IsValidUtf8(text)) {  // only when counting bytes: a character cut by the field
+            Fail(line, first, "ein Zeichen ragt über Spalte " + std::to_string(last) + " hinaus");
+        }
+        return text;
     }
 
     std::optional<Date> HeaderDate(const TextLine& line) const {
@@ -196,7 +200,29 @@ class Reader {
         return *rating == 0 ? std::nullopt : rating;
     }
 
+    // Columns count characters; a UTF-8 line that fits the format only when they count bytes
+    // (its writer padded the name by bytes) is read so, as long as its texts stay whole.
+    template <typename Read>
+    void EitherWay(const TextLine& line, Read read) {
+        try {
+            read(line);
+        } catch (const InputError&) {
+            if (line.IsAscii()) {
+                throw;
+            }
+            try {
+                read(line.ByBytes());
+            } catch (const InputError&) {
+                read(line);  // the message by characters
+            }
+        }
+    }
+
     void Player(const TextLine& line) {
+        EitherWay(line, [this](const TextLine& l) { PlayerIn(l); });
+    }
+
+    void PlayerIn(const TextLine& line) {
         TrfPlayer p;
         p.line = line.number();
         p.startNumber = StartNumber(line);
@@ -277,6 +303,10 @@ class Reader {
     }
 
     void NationalRating(const TextLine& line, const std::string& code) {
+        EitherWay(line, [this, &code](const TextLine& l) { NationalRatingIn(l, code); });
+    }
+
+    void NationalRatingIn(const TextLine& line, const std::string& code) {
         TrfNationalRating n;
         n.line = line.number();
         n.federation = code;

@@ -60,6 +60,31 @@ TEST(TrfReader, Windows1252WithCrlfAndTheLastDayFromTheRoundDates) {
     EXPECT_EQ(trf.LastDay(), (Date{2026, 3, 6}));
 }
 
+// A writer that pads UTF-8 names by bytes shifts the rest of the line by one column per umlaut;
+// such a line is read by bytes. A line that fits neither way is reported by characters.
+TEST(TrfReader, Utf8NamesPaddedByBytes) {
+    const std::string head = "012 Test\n052 2026/06/20\n";
+    // "Jürgen" takes one column more in bytes than in characters.
+    const std::string a =
+        "001    1 m    Müller, Jürgen                  1800 GER    12345678 1980/01/01  1.0    1"
+        "     2 w 1\n";
+    const std::string b =
+        "001    2 m    Weiß, Günther                   1700 GER    12345679 1981/01/01  0.0    2"
+        "     1 b 0\n";
+    const TrfFile trf = ReadTrf(head + a + b, "bytes.trf");
+    ASSERT_EQ(trf.players.size(), 2u);
+    EXPECT_EQ(trf.players[0].name, "Müller, Jürgen");
+    EXPECT_EQ(trf.players[0].fideRating, 1800);
+    EXPECT_EQ(trf.players[1].name, "Weiß, Günther");
+    EXPECT_EQ(trf.players[1].rounds.at(0).opponent, 1);
+    try {
+        ReadTrf(head + a.substr(0, 48) + "x" + a.substr(49) + b, "bytes.trf");
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.line(), 3);
+    }
+}
+
 TEST(TrfReader, Trf26NationalRatingsAndBirthDates) {
     const TrfFile trf = ReadTrf(ReadData("worked-trf26.trf"), "worked-trf26.trf");
     std::vector<std::string> warnings;
