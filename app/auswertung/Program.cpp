@@ -150,7 +150,7 @@ gewerteten Spieler Partien, Punkte, Erwartungswert, Entwicklungskoeffizient mit 
 Leistung, neue Wertungszahl und Änderung; für neue Spieler die Erstbewertung.
 
 Optionen:
-  --players DATEI  Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
+  --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
   --rules REGELN   auto (Vorgabe): nach dem letzten Turniertag die Wertungsordnung bis
                    7.6.2026 (wo-bis-2026) oder ab 8.6.2026 (wo-2026); ausdrücklich:
                    klassisch, wo-bis-2026, wo-2026, fide (FIDE-Elo)
@@ -166,13 +166,14 @@ Optionen:
 Die Turnierdatei:
   Spielerzeilen 001 mit Startnummer, Name, Elo, FIDE-ID, Geburtsdatum und den Runden
   (Gegner, Farbe, Ergebnis); Turnierdaten aus 042/052. Letzter Turniertag ist der in 052,
-  sonst das späteste Rundendatum aus 132. Fehlt beides, verlangt --rules auto eine Angabe.
+  sonst das späteste Rundendatum aus 132. Fehlt beides, sind die Regeln mit --rules zu nennen.
   TRF26: Zeilen "GER" im Aufbau der Spielerzeile tragen die DWZ (Spalten 49-52) zur
   Startnummer (Spalten 5-8).
   Gewertet werden nur gespielte Partien mit den Ergebnissen 1, = und 0. Nicht gewertet:
   kampflose Partien (+ -), Partien unter einem Zug (W D L), spielfreie Runden und Freilose
   (H F U Z, Gegner 0000) und nicht gepaarte Runden.
-  Zeichensatz UTF-8 oder Windows-1252; Spalten zählen Zeichen.
+  Zeichensatz UTF-8 oder Windows-1252; Spalten zählen Zeichen (eine UTF-8-Zeile, die nur
+  nach Bytes gezählt passt, wird nach Bytes gelesen).
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
@@ -189,7 +190,7 @@ Die Spielerdatei (CSV):
 Festlegungen, wo die Regeln offen sind:
   Alter = Kalenderjahr des letzten Turniertags minus Geburtsjahr (auch unter der
   Wertungsordnung 2026, deren Text das nicht festlegt); ohne Geburtsjahr gilt ein Spieler
-  als Erwachsener (26). Ohne Index zählt der Index 0, und ein Index 0 zählt wie 1.
+  als Erwachsener (26). Fehlt der Index, gilt 0; ein Index 0 zählt wie 1.
   Gerundet wird stets kaufmännisch (halbe aufwärts). Jede gewertete Partie muss in den
   Zeilen beider Spieler mit passenden Ergebnissen stehen.
 
