@@ -226,8 +226,7 @@ ui::SpinButton* MakeSpin(QWidget* parent, const char* name, const QString& acces
 
 }  // namespace
 
-TForm1::TForm1()
-    : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
+TForm1::TForm1() : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
     setObjectName(QStringLiteral("Form1"));
     ui::SetCaption(this, QStringLiteral("Pavona                V 1.71"));
     setFont(ui::SystemFont(16));
@@ -645,6 +644,7 @@ void TForm1::SetRuleSet(pavona::RuleSetId id) {
     neueDwzLabel->setText(id == pavona::RuleSetId::FideElo ? QStringLiteral("neue Elo")
                                                            : QStringLiteral("neue DWZ"));
     ui::FitToText(neueDwzLabel);
+    ui::SetHint(neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
     // Under Klassisch the field keeps its edit menu; the label has none.
     EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);

@@ -284,7 +284,11 @@ TEST_F(RuleSetTest, AFideFirstRatingBelow1400IsMarkedAsNotPublished) {
     EXPECT_TRUE(Form1->neueDWZEdit->toolTip().contains("nicht veröffentlicht"));
     EXPECT_EQ(Form1->DifferenzEdit->text(), "");
 
-    Choose(RuleSetId::Klassisch);
+    // Straight back, without passing the other sets.
+    ui::FocusTo(EKoDialog->RegelwerkComboBox);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == EKoDialog->RegelwerkComboBox; }));
+    Key(Qt::Key_Home);
+    ASSERT_EQ(Form1->RuleSet(), RuleSetId::Klassisch);
     EXPECT_EQ(Form1->neueDWZEdit->toolTip(), "Neue DWZ-Zahl");
     EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
 }
@@ -307,6 +311,27 @@ TEST_F(RuleSetTest, TheListHasAHintOfItsOwn) {
     Form1->SetShowHint(false);
     EXPECT_EQ(hintOn(EKoDialog->RegelwerkComboBox), "");
     QToolTip::hideText();
+}
+
+// Points stepped up, then an opponent removed: the German message, and the program goes on.
+TEST_F(RuleSetTest, MorePointsThanGamesGetAMessage) {
+    Choose(RuleSetId::Wo2026);
+    Ok();
+    TypeTournament("1500", {"1500", "1500"});
+    PointsUp();
+    PointsUp();
+    EXPECT_EQ(Form1->PunkteEdit->text(), "2");
+    ui::FocusTo(Field(2));
+    Key(Qt::Key_Backspace);  // the text was selected
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Mehr Punkte als Partien")) << errors[0].toStdString();
+    // Typed anew: each of "1", "15", "150" is no opponent yet, as for the classic rules.
+    Type("1500");
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_EQ(errors.filter("Mehr Punkte als Partien").size(), errors.size());
+    // We 1.0; K0 30 (index 10, 26 and over), a 4: K 34.
+    EXPECT_EQ(Form1->EKoeffEdit->text(), "34,0");
+    EXPECT_EQ(Form1->neueDWZEdit->text(), "1534");
 }
 
 TEST_F(RuleSetTest, TheChoiceSurvivesARestart) {
