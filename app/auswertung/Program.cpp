@@ -218,12 +218,11 @@ RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
 }
 
 void Run(const Options& options, std::ostream& out, std::ostream& err) {
-    const std::string trfBytes = ReadFile(options.trfPath);
+    const TrfFile trf = ReadTrf(ReadFile(options.trfPath), options.trfPath);
     std::optional<PlayersFile> players;
     if (!options.playersPath.empty()) {
         players = ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
     }
-    const TrfFile trf = ReadTrf(trfBytes, options.trfPath);
     std::vector<std::string> warnings;
     const Tournament tournament = Assemble(trf, players ? &*players : nullptr, warnings);
     for (const std::string& warning : warnings) {
