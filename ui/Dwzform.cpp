@@ -313,8 +313,6 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
         ui::FitToText(label);
     }
 
-    CoefficientMenu = new QMenu(this);
-    CoefficientMenu->setObjectName(QStringLiteral("CoefficientMenu"));
     for (QWidget* control :
          {static_cast<QWidget*>(EKoeffEdit), static_cast<QWidget*>(EKoeffLabel)}) {
         connect(control, &QWidget::customContextMenuRequested, this,
@@ -680,6 +678,10 @@ void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
         lines << QStringLiteral("%1 = %2%3")
                      .arg(name, CoefficientText(ruleSet_, c.value),
                           c.byHand ? QStringLiteral(" (von Hand)") : QString());
+    }
+    if (CoefficientMenu == nullptr) {  // made when first asked for, not at start
+        CoefficientMenu = new QMenu(this);
+        CoefficientMenu->setObjectName(QStringLiteral("CoefficientMenu"));
     }
     CoefficientMenu->clear();
     for (const QString& line : lines) {

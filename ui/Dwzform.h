@@ -68,8 +68,8 @@ class TForm1 : public QWidget {
     // The last evaluation under the other sets: what the state cannot hold.
     const pavona::PlayerResult& LastResult() const { return result_; }
     void SetLastResult(const pavona::PlayerResult& result) { result_ = result; }
-    // The parts of the coefficient, shown by a right-click on its field or label.
-    QMenu* CoefficientMenu;
+    // The parts of the coefficient, shown by a right-click on its field or label; made then.
+    QMenu* CoefficientMenu = nullptr;
 
     // Handlers, under their names.
     void DwzAltEditExit();
