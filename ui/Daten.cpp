@@ -121,9 +121,6 @@ TForm3::TForm3()
 
     setFixedSize(274, 247);
     ui::ScaleToScreen(this);
-    // The picture follows the window's scale so that it fills its place as designed.
-    const double scale = Image1->width() / 121.0;
-    Image1->setPixmap(DrawStorePicture(QSize(qRound(120 * scale), qRound(157 * scale))));
 
     connect(Button1, &QPushButton::clicked, this, ui::Handler([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, ui::Handler([this] { Button2Click(); }));
@@ -156,6 +153,12 @@ void TForm3::Open() {
 }
 
 void TForm3::ShowPicture() {
+    // Drawn when first shown: start-up does not need it. It follows the window's scale so that
+    // it fills its place as designed.
+    if (Image1->pixmap().isNull()) {
+        const double scale = Image1->width() / 121.0;
+        Image1->setPixmap(DrawStorePicture(QSize(qRound(120 * scale), qRound(157 * scale))));
+    }
     Image1->show();
     ListBox1->hide();
     // Enabling a running timer does not start its interval again: the picture goes with the

@@ -453,6 +453,7 @@ TEST_F(StoreTest, ThePictureShowsInPlaceOfTheListForOneSecond) {
     Form3->Open();
     Form3->ShowPicture();
     EXPECT_TRUE(Form3->Image1->isVisible());
+    EXPECT_FALSE(Form3->Image1->pixmap().isNull());
     EXPECT_FALSE(Form3->ListBox1->isVisible());
     EXPECT_EQ(Form3->Timer1->interval(), 1000);
     EXPECT_TRUE(Form3->Timer1->isActive());
