@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the settings parser, the store entry reader and the integer conversion,
-// and checks that a change keeps every line it does not touch.
+// checks the parser's indexed look-ups against a plain scan of the lines, and that a change keeps
+// every line it does not touch.
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,10 +50,117 @@ void CheckName(std::string_view name) {
     }
 }
 
+// The profile rules read line by line, the slow and obvious way.
+struct Reference {
+    struct Line {
+        bool section = false;
+        std::string name;
+        std::string value;
+    };
+    std::vector<Line> lines;  // sections and keys only
+
+    explicit Reference(std::string_view text) {
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);
+        }
+        while (!text.empty()) {
+            const auto nl = text.find('\n');
+            std::string_view line = text.substr(0, nl);
+            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+            if (nl != std::string_view::npos && line.ends_with('\r')) {
+                line.remove_suffix(1);
+            }
+            const std::string_view t = ini::TrimBlanks(line);
+            if (t.empty() || t.front() == ';') {
+                continue;
+            }
+            if (t.front() == '[') {
+                const auto close = t.find(']');
+                if (close != std::string_view::npos) {
+                    lines.push_back(
+                        {true, std::string(ini::NormalizeName(t.substr(1, close - 1))), ""});
+                }
+                continue;
+            }
+            const auto eq = line.find('=');
+            if (eq == std::string_view::npos || ini::NormalizeName(line.substr(0, eq)).empty()) {
+                continue;
+            }
+            lines.push_back({false, std::string(ini::NormalizeName(line.substr(0, eq))),
+                             std::string(ini::TrimBlanks(line.substr(eq + 1)))});
+        }
+    }
+    // The lines of the first matching section's keys.
+    std::vector<const Line*> Keys(std::string_view section) const {
+        const std::string name = ini::ToValidUtf8(ini::NormalizeName(section));
+        std::vector<const Line*> keys;
+        std::size_t i = 0;
+        while (i < lines.size() && !(lines[i].section && ini::NamesEqual(lines[i].name, name))) {
+            ++i;
+        }
+        for (++i; i < lines.size() && !lines[i].section; ++i) {
+            keys.push_back(&lines[i]);
+        }
+        return keys;
+    }
+};
+
+// The value of the first key of `keys` that matches.
+std::optional<std::string_view> FirstValue(const std::vector<const Reference::Line*>& keys,
+                                           std::string_view key) {
+    const std::string name = ini::ToValidUtf8(ini::NormalizeName(key));
+    for (const auto* line : keys) {
+        if (ini::NamesEqual(line->name, name)) {
+            return line->value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+    }
+    return out;
+}
+
+void CheckLookups(const ini::Document& doc) {
+    const Reference ref(doc.Text());
+    std::vector<std::string> sections = {std::string(kStoreSection), "Position"};
+    for (const auto& line : ref.lines) {
+        if (line.section && sections.size() < 6) {
+            sections.push_back(line.name);
+        }
+    }
+    for (const auto& section : sections) {
+        const auto keys = ref.Keys(section);
+        std::vector<std::string> names;
+        for (const auto* line : keys) {
+            names.push_back(line->name);
+        }
+        Require(doc.Keys(section) == names);
+        // The first and the last few keys, in other case and one that is missing.
+        for (std::size_t i = 0; i < names.size();
+             i = i == 3 && names.size() > 8 ? names.size() - 4 : i + 1) {
+            for (const std::string& key : {names[i], Upper(names[i]), names[i] + "x"}) {
+                const auto expected = FirstValue(keys, key);
+                Require(doc.Value(section, key) == expected);
+                Require(doc.Value(Upper(section), key) == expected);
+            }
+        }
+    }
+}
+
 void CheckDocument(std::string_view bytes) {
     const ini::Document doc = ini::Document::Parse(bytes);
     const std::string text = doc.Text();
     Require(ini::IsValidUtf8(text));
+    Require(doc.TextSize() == text.size() && doc.HoldsAt(0, text) &&
+            doc.HoldsAt(text.size() / 2, std::string_view(text).substr(text.size() / 2)));
+    CheckLookups(doc);
     if (ini::IsValidUtf8(bytes)) {
         Require(text == bytes);
     }
@@ -67,6 +175,7 @@ void CheckDocument(std::string_view bytes) {
     ini::Document changed = doc;
     const bool existed = doc.Value(kStoreSection, "Fuzz").has_value();
     changed.Set(kStoreSection, "Fuzz", " 2500 102020110");
+    CheckLookups(changed);
     const ini::Document reread = ini::Document::Parse(changed.Text());
     Require(reread.Value(kStoreSection, "fuzz") == "2500 102020110");
     std::vector<std::string> expected = store;
@@ -80,6 +189,7 @@ void CheckDocument(std::string_view bytes) {
     if (!store.empty()) {
         ini::Document removed = doc;
         Require(removed.RemoveKey(kStoreSection, store.front()));
+        CheckLookups(removed);
         const ini::Document after = ini::Document::Parse(removed.Text());
         Require(after.Keys(kStoreSection) ==
                 std::vector<std::string>(store.begin() + 1, store.end()));

@@ -140,7 +140,6 @@ std::string OneLine(std::string_view text) {
 }
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLf = "\n";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
