@@ -118,7 +118,7 @@ void RejectNul(const std::string& text, std::string_view fileName) {
     int line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < nul; ++i) {
-        if (text[i] == '\n') {
+        if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) {
             ++line;
             lineStart = i + 1;
         }
@@ -260,16 +260,13 @@ std::vector<TextLine> SplitLines(const std::string& text) {
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) {
             end = text.size();
         }
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') {
-            --stop;
-        }
-        lines.emplace_back(number++, text.substr(start, stop - start));
-        start = end + 1;
+        lines.emplace_back(number++, text.substr(start, end - start));
+        // CRLF, LF, or the old Macintosh's lone CR.
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

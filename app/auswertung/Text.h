@@ -36,7 +36,7 @@ class TextLine {
     std::vector<std::size_t> starts_;  // byte offset of each character
 };
 
-// The lines of a decoded text, CR before LF removed; a final empty line is not counted.
+// The lines of a decoded text, ended by CRLF, LF or a lone CR; a final empty line is not counted.
 std::vector<TextLine> SplitLines(const std::string& text);
 
 std::string_view Trim(std::string_view text);

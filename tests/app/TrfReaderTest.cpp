@@ -58,6 +58,12 @@ TEST(TrfReader, Windows1252WithCrlfAndTheLastDayFromTheRoundDates) {
     EXPECT_FALSE(trf.endDay.has_value());
     EXPECT_EQ(trf.roundDates.size(), 5u);
     EXPECT_EQ(trf.LastDay(), (Date{2026, 3, 6}));
+
+    std::string crOnly = ReadData("round-robin.trf");
+    for (auto at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at)) {
+        crOnly.erase(at + 1, 1);
+    }
+    EXPECT_EQ(ReadTrf(crOnly, "mac.trf").players.size(), 6u);
 }
 
 // A writer that pads UTF-8 names by bytes shifts the rest of the line by one column per umlaut;
