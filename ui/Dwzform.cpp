@@ -682,11 +682,22 @@ void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
     if (CoefficientMenu == nullptr) {  // made when first asked for, not at start
         CoefficientMenu = new QMenu(this);
         CoefficientMenu->setObjectName(QStringLiteral("CoefficientMenu"));
+        // Its entries only inform, but are to be read: black, not greyed.
+        QPalette palette = CoefficientMenu->palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Disabled, role, Qt::black);
+        }
+        palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+        CoefficientMenu->setPalette(palette);
     }
     CoefficientMenu->clear();
     for (const QString& line : lines) {
         CoefficientMenu->addAction(line)->setEnabled(false);
     }
+    QFont title = CoefficientMenu->font();
+    title.setBold(true);
+    CoefficientMenu->actions().constFirst()->setFont(title);
     CoefficientMenu->popup(control->mapToGlobal(pos));
 }
 
