@@ -105,7 +105,7 @@ class RuleSetTest : public WindowTest {
 
 // Player H of the regulations' example: 1300, index 77, born 1960, 1 point from six games:
 // We 1.308, b 0.875, K0 28, K 24.5, Rn 1292.
-TEST_F(RuleSetTest, PlayerHUnderWo2026) {
+TEST_F(RuleSetTest, PlayerHUnderTheFederationsSets) {
     OpenDialog();
     Type("10");
     Type("10");
@@ -149,6 +149,19 @@ TEST_F(RuleSetTest, PlayerHUnderWo2026) {
     Ok();
     EXPECT_EQ(Form1->EKoeffEdit->text(), "24,5");
     EXPECT_EQ(Form1->neueDWZEdit->text(), "1292");
+
+    // Until 7 June 2026: E0 = 1.3^4 + 15, no fB (over 20), no SBr (R0 not below 1300), E 18;
+    // Rn = 1300 + 800 (1 - 1.308) / (18 + 6) = 1289.7.
+    Choose(RuleSetId::WoBis2026);
+    EXPECT_EQ(Form1->EKoeffLabel->text(), "E.-Koeff.");
+    EXPECT_EQ(Form1->EKoeffEdit->text(), "18");
+    EXPECT_EQ(Form1->EKoeffEdit->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(Form1->EwertEdit->text(), "1,308");
+    EXPECT_EQ(Form1->neueDWZEdit->text(), "1290");
+    EXPECT_EQ(Form1->DifferenzEdit->text(), "-10");
+    EXPECT_EQ(PartsShownBy(Form1->EKoeffEdit),
+              QStringList({"DWZ bis 7.6.2026", "E0 = (R0/1000)^4 + J = 17,856",
+                           "fB (Beschleunigungsfaktor) = 1", "SBr (Bremszuschlag) = 0", "E = 18"}));
     EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
 }
 
