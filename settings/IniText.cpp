@@ -426,6 +426,27 @@ void Document::Index() const {
     stale_ = false;
 }
 
+// Nothing before the new section moved, so the index grows by it instead of being built anew
+// (a deletion adds "Version 1.70" to a large store this way).
+void Document::IndexAppended(std::size_t oldEnd, std::size_t header, std::size_t keyLine) {
+    const Parsed section = Classify(LineAt(header));
+    const Parsed key = Classify(LineAt(keyLine));
+    if (stale_ || section.kind != Kind::Section || key.kind != Kind::Key ||
+        FindSection(section.name)) {
+        stale_ = true;  // a name the format reads otherwise: look at everything again
+        return;
+    }
+    if (!sections_.empty() && sections_.back().end == oldEnd) {
+        sections_.back().end = header;
+    }
+    const auto number = EntryNumber(keys_.size());
+    sections_.push_back({header, text_.size(), number, number + 1});
+    keys_.push_back(keyLine);
+    const auto s = sections_.size() - 1;
+    sectionSlots_.Add(EntryNumber(s), NameHash(section.name));
+    keySlots_.Add(number, KeyHash(s, key.name));
+}
+
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
     Index();
     const std::string name = ToValidUtf8(NormalizeName(section));
@@ -484,14 +505,17 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
 
     const auto s = FindSection(sectionName);
     if (!s) {
+        const std::size_t oldEnd = text_.size();
         if (!text_.empty() && text_.back() != '\n') {
             text_ += kCrLf;
         }
+        const std::size_t header = text_.size();
         text_ += "[" + sectionName + "]";
         text_ += kCrLf;
+        const std::size_t keyLine = text_.size();
         text_ += keyName + "=" + text;
         text_ += kCrLf;
-        stale_ = true;
+        IndexAppended(oldEnd, header, keyLine);
         return true;
     }
     if (const auto found = FindKey(*s, keyName)) {

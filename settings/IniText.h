@@ -79,6 +79,7 @@ class Document {
         std::uint32_t endKey;
     };
     void Index() const;
+    void IndexAppended(std::size_t oldEnd, std::size_t header, std::size_t keyLine);
     std::string_view LineAt(std::size_t offset) const;
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(std::size_t section, std::string_view key) const;
