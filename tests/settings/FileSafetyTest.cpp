@@ -100,6 +100,13 @@ TEST_F(FileSafety, AFileTheUserMayNotWriteIsNotReplaced) {
         {"delete, another user's file", true, old, [this] { RemoveEntryLine(path_, "x"); },
          WriteMessage()},
     };
+    if (root) {
+        // nobody must reach the directory: the temporary directory's parents may not let him.
+        ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+        if (!AsOrdinaryUser([this] { return ::access(dir_.c_str(), W_OK | X_OK) == 0; })) {
+            GTEST_SKIP() << "running as root, and cannot act as nobody in " << dir_;
+        }
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.otherOwner && !root) {

@@ -294,6 +294,7 @@ TEST_F(ProfileFileTest, AnUnreadableFileIsNotOverwritten) {
         }
         return false;
     }));
+    ::chmod(path_.c_str(), 0600);  // to look at it, also when the test does not run as root
     EXPECT_EQ(ReadFile(), old);
     EXPECT_TRUE(Strays().empty());
 }
