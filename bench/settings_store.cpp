@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,5 +136,36 @@ void BM_SaveNewEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveNewEntry)->Apply(Sizes);
+
+// The nine reads of the start-up from a file of 10 MB of empty lines, each time a new version
+// of it (so parsed anew, as at a program's start).
+void BM_StartUpReadsFromEmptyLines(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pavona-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("no temporary directory");
+    }
+    const std::string path = SettingsPath(pattern);
+    std::ofstream(path, std::ios::binary) << std::string(10 << 20, '\n');
+    int minutes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(++minutes));
+        state.ResumeTiming();
+        const ProfileFile file(path);
+        std::int64_t sum = file.ReadInteger("Position", "Left", 120);
+        sum += file.ReadInteger("Position", "Top", 124);
+        sum += file.ReadInteger("Version 1.71", "Lifes", 0);
+        sum += file.ReadInteger("Version 1.71", "Calcs", 0);
+        sum += file.ReadBool("Version 1.71", "Hints", true);
+        for (const char* key : {"Jahr", "Monat", "Tag", "TIndex"}) {
+            sum += file.ReadInteger("GebDat", key, 10);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_StartUpReadsFromEmptyLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -376,6 +376,11 @@ void Document::Index() const {
     bool inFirst = false;  // inside the first section of its name
     const std::string_view text = text_;
     for (std::size_t start = 0; start < text.size();) {
+        // Runs of empty lines are passed over without looking for the end of each.
+        if (text[start] == '\n') {
+            ++start;
+            continue;
+        }
         const auto nl = text.find('\n', start);
         std::size_t next = text.size();
         std::size_t end = text.size();
