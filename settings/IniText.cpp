@@ -241,7 +241,9 @@ std::uint64_t NameHash(std::string_view name) {
         }
         h = (h ^ folded) * 0x100000001b3ULL;
     }
-    return h;
+    // The slots use the upper half, which FNV mixes poorly.
+    h ^= h >> 33;
+    return h * 0xFF51AFD7ED558CCDULL;
 }
 
 std::uint64_t KeyHash(std::size_t section, std::string_view name) {
