@@ -186,4 +186,47 @@ TEST_F(ToolkitTest, SpinGlyphsAreBlackTrianglesNineBySix) {
     EXPECT_EQ(spin.upButton()->height() + spin.downButton()->height(), 25);
 }
 
+TEST_F(ToolkitTest, SelectingEditSelectsOnKeyboardEntryAndFreshActivationOnly) {
+    struct Case {
+        const char* what;
+        Qt::FocusReason reason;
+        bool withFlag;
+        bool flag;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::TabFocusReason, false, false, true},
+        {"from code", Qt::OtherFocusReason, false, false, true},
+        {"click", Qt::MouseFocusReason, false, false, false},
+        {"activation", Qt::ActiveWindowFocusReason, false, false, true},
+        {"activation after a showing", Qt::ActiveWindowFocusReason, true, true, true},
+        {"activation later", Qt::ActiveWindowFocusReason, true, false, false},
+        {"Tab after a showing", Qt::TabFocusReason, true, true, true},
+        {"click after a showing", Qt::MouseFocusReason, true, true, false},
+    };
+    auto* edit = new ui::SelectingEdit(QStringLiteral("1970"), window.get());
+    edit->setGeometry(10, 100, 100, 25);
+    edit->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edits[0]->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == edits[0]; }));
+        edit->deselect();
+        bool flag = c.flag;
+        edit->SetFreshShowFlag(c.withFlag ? &flag : nullptr);
+        edit->setFocus(c.reason);
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }));
+        EXPECT_EQ(edit->selectedText(), c.selects ? QStringLiteral("1970") : QString());
+        EXPECT_FALSE(flag);  // every arrival ends the fresh showing
+    }
+}
+
+TEST_F(ToolkitTest, DesignPixelsRoundHalvesAwayFromZero) {
+    EXPECT_EQ(ui::Scaled(271, 120), 271);
+    EXPECT_EQ(ui::Scaled(271, 96), 217);  // 216.8
+    EXPECT_EQ(ui::Scaled(3, 100), 3);     // 2.5
+    EXPECT_EQ(ui::Scaled(-3, 100), -3);   // -2.5
+    EXPECT_EQ(ui::Scaled(1, 144), 1);     // 1.2
+}
+
 }  // namespace
