@@ -14,9 +14,10 @@
 
 namespace {
 
+// Title bars and task lists want small sizes; the larger ones would only cost memory at start.
 QIcon AppIcon() {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     }
     return icon;
