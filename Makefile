@@ -39,7 +39,6 @@ bench:
 
 bench-run: build
 	$(BUILD)/bench/engine_bench
-	$(BUILD)/bench/engine_rules_bench
 	$(BUILD)/bench/settings_bench
 	$(BUILD)/bench/auswertung_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench

@@ -1,6 +1,6 @@
 // pavona-auswertung's own share of the work on a generated Swiss open written as a TRF file
 // with a players file: reading both, building the tournament, and the whole path up to the
-// formatted table (the evaluation itself is measured in engine_rules_bench).
+// formatted table (the evaluation itself is measured in engine_bench).
 
 #include <benchmark/benchmark.h>
 

@@ -1,39 +1,16 @@
 // The engine runs on every keystroke; these measure its heaviest evaluation and its inner
-// function. A replaced global operator new counts heap allocations during the timed loops.
+// function, neither of which may touch the heap.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "bench/AllocationCount.h"
 #include "engine/Engine.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// All kept out of line: once inlined, GCC takes the free() after this new for a mismatch.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
+using bench::ReportAllocations;
 using pavona::CalcState;
 
 // Thirty opponents 1400..2270 with points set by hand: the first-rating path runs the
@@ -48,14 +25,6 @@ CalcState HeaviestState() {
     s.PunkteManuell = true;
     s.EKoeff = 15;
     return s;
-}
-
-void ReportAllocations(benchmark::State& state, long before) {
-    const long count = allocations.load() - before;
-    state.counters["heap_allocs"] = static_cast<double>(count);
-    if (count != 0) {
-        state.SkipWithError("the engine allocated");
-    }
 }
 
 void BM_HeaviestEvaluation(benchmark::State& state) {
@@ -74,7 +43,7 @@ void BM_HeaviestEvaluation(benchmark::State& state) {
         state.SkipWithError("not the ten steps");
         return;
     }
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) {
         s = start;
         benchmark::DoNotOptimize(s);
@@ -104,7 +73,7 @@ void BM_SpreadOpponentsBisection(benchmark::State& state) {
         state.SkipWithError("no bisection");
         return;
     }
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) {
         s = start;
         benchmark::DoNotOptimize(s);
@@ -117,7 +86,7 @@ BENCHMARK(BM_SpreadOpponentsBisection);
 
 void BM_ExpectedScore(benchmark::State& state) {
     double r = 1952.97;
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(pavona::ExpectedScore(r, 1800));

@@ -1,44 +1,17 @@
 // FIDE's evaluation runs on every keystroke under "FIDE-Elo": the heaviest one the main window
-// can ask for is thirty opponents. malloc is wrapped here (operator new is already replaced in
-// this program and ends in malloc) so that the timed loops can count heap allocations.
+// can ask for is thirty opponents, which must not touch the heap.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/Fide.h"
 #include "engine/Tournament.h"
 
-extern "C" void* __libc_malloc(std::size_t size);
-
-namespace {
-std::atomic<long> mallocs{0};
-}  // namespace
-
-extern "C" void* malloc(std::size_t size) {
-    mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
 namespace {
 
-// False if the wrapper does not see the program's allocations, which would make the count void.
-bool CountingWorks() {
-    const long before = mallocs.load();
-    std::vector<int> probe(1);
-    benchmark::DoNotOptimize(probe.data());
-    return mallocs.load() != before;
-}
-
-void ReportMallocs(benchmark::State& state, long before) {
-    const long count = mallocs.load() - before;
-    state.counters["heap_allocs"] = static_cast<double>(count);
-    if (count != 0) {
-        state.SkipWithError("the engine allocated");
-    }
-}
+using bench::CountingWorks;
 
 // Thirty opponents 1400..2270: thirty table look-ups, K cut by the 700 limit, the performance.
 std::vector<int> ThirtyOpponents() {
@@ -60,13 +33,13 @@ void BM_FideRatedPlayer(benchmark::State& state) {
         state.SkipWithError("allocations are not counted");
         return;
     }
-    const long before = mallocs.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
         const pavona::PlayerResult r = pavona::EvaluateFidePlayer(in);
         benchmark::DoNotOptimize(r.newRating);
     }
-    ReportMallocs(state, before);
+    bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_FideRatedPlayer);
 
@@ -79,13 +52,13 @@ void BM_FideFirstRating(benchmark::State& state) {
         state.SkipWithError("allocations are not counted");
         return;
     }
-    const long before = mallocs.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
         const pavona::PlayerResult r = pavona::EvaluateFidePlayer(in);
         benchmark::DoNotOptimize(r.newRating);
     }
-    ReportMallocs(state, before);
+    bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_FideFirstRating);
 
