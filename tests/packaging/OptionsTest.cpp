@@ -123,7 +123,7 @@ TEST(SettingsDirFor, XdgIsTheUsersConfigurationDirectory) {
         {"/x/cfg/", "/h", "/x/cfg/pavona"},
         {nullptr, "/h", "/h/.config/pavona"},
         {"", "/h/", "/h/.config/pavona"},
-        // The base directory specification says to ignore a relative path.
+        // XDG says a relative XDG_CONFIG_HOME is to be ignored.
         {"relativ/cfg", "/h", "/h/.config/pavona"},
     };
     for (const Case& c : cases) {
