@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <span>
 #include <string>
 
+#include "engine/DwzTables.h"
 #include "engine/Errors.h"
+#include "engine/Narrow.h"
 
 namespace pavona {
 
@@ -49,19 +51,6 @@ constexpr int kHypotheticalGames = 2;
 constexpr int kFirstRatingCap = 2200;
 constexpr int kPublishedFrom = 1400;
 
-long long FloorDiv(long long num, long long den) {
-    long long q = num / den;
-    if ((num % den != 0) && ((num < 0) != (den < 0))) {
-        --q;
-    }
-    return q;
-}
-
-// num / den rounded half up, den > 0.
-long long RoundHalfUp(long long num, long long den) {
-    return FloorDiv(2 * num + den, 2 * den);
-}
-
 // Expected score in hundredths of the player rated `own` against `opponent`, the 400-point rule
 // applied unless `own` is 2650 or more.
 int ExpectedHundredths(int own, int opponent) {
@@ -74,9 +63,17 @@ int ExpectedHundredths(int own, int opponent) {
     return d >= 0 ? stronger : 100 - stronger;
 }
 
+long long ExpectedSum(int own, std::span<const int> opponents) {
+    long long sum = 0;
+    for (const int opponent : opponents) {
+        sum += ExpectedHundredths(own, opponent);
+    }
+    return sum;
+}
+
 // The score as a whole percentage, rounded half up.
 int Percentage(long long pointsHundredths, long long games) {
-    return static_cast<int>(RoundHalfUp(pointsHundredths, games));
+    return static_cast<int>(dwz::RoundHalfUpDiv(pointsHundredths, games));
 }
 
 int RatingDifference(int percent) {
@@ -86,17 +83,10 @@ int RatingDifference(int percent) {
     return -kRatingDifference[static_cast<std::size_t>(50 - percent)];
 }
 
-int ToRating(long long value) {
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throw RangeError();
-    }
-    return static_cast<int>(value);
-}
-
 // Average plus dp of the score, rounded half up.
 int AveragePlusDifference(long long ratingSum, long long games, long long pointsHundredths) {
     const int dp = RatingDifference(Percentage(pointsHundredths, games));
-    return ToRating(RoundHalfUp(ratingSum + dp * games, games));
+    return CheckedNarrow<int>(dwz::RoundHalfUpDiv(ratingSum + dp * games, games));
 }
 
 double KByRules(int rating, bool junior) {
@@ -144,10 +134,7 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
     }
 
     if (oldRating) {
-        long long expected = 0;
-        for (const int opponent : opponents) {
-            expected += ExpectedHundredths(*oldRating, opponent);
-        }
+        const long long expected = ExpectedSum(*oldRating, opponents);
         r.expected = static_cast<double>(expected) / 100;
         r.coefficient.value = LimitK(*k, games);
         r.coefficient.byHand = kByHand;
@@ -156,7 +143,7 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
                              static_cast<long double>(w - expected) / 100.0L;
         change = std::round(std::round(change * 1e6L) / 1e6L);
         r.change = static_cast<double>(change);
-        r.newRating = ToRating(*oldRating + static_cast<long long>(change));
+        r.newRating = CheckedNarrow<int>(*oldRating + static_cast<long long>(change));
         return r;
     }
 
@@ -171,11 +158,7 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
     r.newRating = first < kFirstRatingCap ? first : kFirstRatingCap;
     r.firstRating = true;
     r.published = *r.newRating >= kPublishedFrom;
-    long long expected = 0;
-    for (const int opponent : opponents) {
-        expected += ExpectedHundredths(*r.newRating, opponent);
-    }
-    r.expected = static_cast<double>(expected) / 100;
+    r.expected = static_cast<double>(ExpectedSum(*r.newRating, opponents)) / 100;
     return r;
 }
 
