@@ -118,6 +118,13 @@ int NewRating2026(int r0, long long k10, int points2, int expected) {
     return ToInt(std::max<long long>(rn, kFloor2026));
 }
 
+bool FirstRatingAllowed(RuleSetId rules, int games, int points2) {
+    if (games < 5) {
+        return false;
+    }
+    return rules == RuleSetId::Wo2026 ? points2 >= 1 : (points2 > 0 && points2 < 2 * games);
+}
+
 int CorrectFirstRating(RuleSetId rules, int ri) {
     if (rules == RuleSetId::Wo2026) {
         if (ri >= 2000) {

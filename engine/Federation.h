@@ -28,6 +28,9 @@ int NewRatingBis2026(int r0, long long e, int games, int points2, int expected);
 // Rn = R0 + K (W - We) with K in tenths, rounded half up, at least 1100.
 int NewRating2026(int r0, long long k10, int points2, int expected);
 
+// Whether games with points2 half points give a first rating: at least 5 games and more than
+// 0 points, until 7 June 2026 also less than all.
+bool FirstRatingAllowed(RuleSetId rules, int games, int points2);
 // The result Ri of the first rating's iteration made a first rating.
 int CorrectFirstRating(RuleSetId rules, int ri);
 // The one-time lift of a rating from a list before July 2026.

@@ -7,6 +7,7 @@
 #include "engine/Errors.h"
 #include "engine/Federation.h"
 #include "engine/Fide.h"
+#include "engine/Narrow.h"
 
 namespace pavona {
 
@@ -37,14 +38,6 @@ int J(int age) {
     return age <= 20 ? 5 : (age <= 25 ? 10 : 15);
 }
 
-std::int16_t ToInt16(long long v) {
-    if (v < std::numeric_limits<std::int16_t>::min() ||
-        v > std::numeric_limits<std::int16_t>::max()) {
-        throw RangeError();
-    }
-    return static_cast<std::int16_t>(v);
-}
-
 // The classic engine for one player's input: J from the age in years, E from the index.
 PlayerResult EvaluateClassicPlayer(const PlayerInput& in) {
     if (in.opponents.size() > 30) {
@@ -53,7 +46,7 @@ PlayerResult EvaluateClassicPlayer(const PlayerInput& in) {
     CalcState s;
     int place = 1;
     for (int r : in.opponents) {
-        s.Gegner[static_cast<std::size_t>(place++)] = ToInt16(r);
+        s.Gegner[static_cast<std::size_t>(place++)] = CheckedNarrow<std::int16_t>(r);
     }
     s.DwzAlt = in.oldRating.value_or(0);
     s.Punkte = in.points;
@@ -62,7 +55,7 @@ PlayerResult EvaluateClassicPlayer(const PlayerInput& in) {
     s.TIndex = in.index;
     CalcEKoeff(s);
     if (in.coefficientByHand) {
-        s.EKoeff = ToInt16(std::llround(*in.coefficientByHand));
+        s.EKoeff = CheckedNarrow<std::int16_t>(std::llround(*in.coefficientByHand));
     }
     const bool rated = in.oldRating.has_value();
     return EvaluateState(RuleSetId::Klassisch, s, rated, std::nullopt);
@@ -109,8 +102,7 @@ PlayerResult EvaluateDwzPlayer(RuleSetId rules, const PlayerInput& in) {
         r.firstRating = true;
         int expected = 0;
         r.performance = Performance(in.opponents, w2, &expected);
-        const bool allowed = rules == RuleSetId::Wo2026 ? w2 >= 1 : (w2 > 0 && w2 < 2 * n);
-        if (r.performance && allowed) {
+        if (r.performance && FirstRatingAllowed(rules, n, w2)) {
             r.expected = expected / 1000.0;
             r.newRating = CorrectFirstRating(rules, *r.performance);
         }
@@ -179,15 +171,12 @@ PlayerResult EvaluatePlayer(RuleSetId rules, const PlayerInput& in) {
 
 PlayerResult EvaluateState(RuleSetId rules, CalcState& s, bool oldRatingGiven,
                            std::optional<double> coefficientByHand) {
-    if (rules == RuleSetId::Klassisch) {
-        if (s.CalcBlocked) {
-            return {};
-        }
-        Evaluate(s, oldRatingGiven);
-        return ClassicResult(s, oldRatingGiven);
-    }
     if (s.CalcBlocked) {
         return {};
+    }
+    if (rules == RuleSetId::Klassisch) {
+        Evaluate(s, oldRatingGiven);
+        return ClassicResult(s, oldRatingGiven);
     }
     if (s.Calcs < std::numeric_limits<std::int32_t>::max()) {
         ++s.Calcs;
@@ -213,7 +202,8 @@ PlayerResult EvaluateState(RuleSetId rules, CalcState& s, bool oldRatingGiven,
             s.Ewert = 0;
             in.points = 0;
             PlayerResult r = EvaluatePlayer(rules, in);
-            s.EKoeff = ToInt16(static_cast<long long>(std::floor(r.coefficient.value + 0.5)));
+            s.EKoeff = CheckedNarrow<std::int16_t>(
+                static_cast<long long>(std::floor(r.coefficient.value + 0.5)));
             return r;
         }
         if (!s.PunkteManuell) {
@@ -241,7 +231,8 @@ PlayerResult EvaluateState(RuleSetId rules, CalcState& s, bool oldRatingGiven,
     }
     if (oldRatingGiven) {
         s.Ewert = r.expected;
-        s.EKoeff = ToInt16(static_cast<long long>(std::floor(r.coefficient.value + 0.5)));
+        s.EKoeff = CheckedNarrow<std::int16_t>(
+            static_cast<long long>(std::floor(r.coefficient.value + 0.5)));
         s.DwzNeu = *r.newRating;
         s.Differenz = *r.change;
     } else if (r.newRating) {

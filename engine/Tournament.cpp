@@ -85,13 +85,6 @@ Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& 
     return p;
 }
 
-bool FirstRatingAllowed(RuleSetId rules, int games, int points2) {
-    if (games < 5) {
-        return false;
-    }
-    return rules == RuleSetId::Wo2026 ? points2 >= 1 : (points2 > 0 && points2 < 2 * games);
-}
-
 struct NewPlayers {
     std::vector<int> stage;                    // 0, 1 or 2 for every player
     std::vector<std::optional<int>> iterated;  // Ri before the correction
