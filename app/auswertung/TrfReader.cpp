@@ -373,15 +373,6 @@ std::optional<Date> TrfFile::LastDay() const {
                              [](const Date& a, const Date& b) { return DateKey(a) < DateKey(b); });
 }
 
-const TrfPlayer* TrfFile::Find(int startNumber) const {
-    for (const TrfPlayer& p : players) {
-        if (p.startNumber == startNumber) {
-            return &p;
-        }
-    }
-    return nullptr;
-}
-
 std::optional<Date> ParseDate(std::string_view text) {
     text = Trim(text);
     const std::size_t sep = text.find_first_of("/-.");

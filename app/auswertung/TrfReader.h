@@ -62,8 +62,6 @@ struct TrfFile {
 
     // The tournament's last day: record 052, else the latest round date of 132.
     std::optional<Date> LastDay() const;
-    // The player with that start number, or nullptr.
-    const TrfPlayer* Find(int startNumber) const;
 };
 
 // Reads the decoded-or-not bytes of a TRF file. Throws InputError naming the file, the line and
