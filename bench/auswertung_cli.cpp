@@ -71,8 +71,8 @@ Files Generate(int players, int rounds) {
             const double u = chance(random);
             const char result = u < 0.45 ? '1' : u < 0.75 ? '=' : '0';
             const char back = result == '1' ? '0' : result == '0' ? '1' : '=';
-            score[a] += result == '1' ? 1 : result == '=' ? 0.5 : 0;
-            score[b] += back == '1' ? 1 : back == '=' ? 0.5 : 0;
+            score[a] += RatedPoints(result);
+            score[b] += RatedPoints(back);
             std::snprintf(entry, sizeof entry, "  %4zu w %c", b + 1, result);
             entries[a] += entry;
             std::snprintf(entry, sizeof entry, "  %4zu b %c", a + 1, back);
@@ -103,15 +103,19 @@ Files Generate(int players, int rounds) {
     return f;
 }
 
+Tournament ReadAndAssemble(const Files& f) {
+    const TrfFile trf = ReadTrf(f.trf, "open.trf");
+    const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
+    std::vector<std::string> warnings;
+    return Assemble(trf, &csv, warnings);
+}
+
 void BM_ReadAndAssemble(benchmark::State& state) {
     const auto players = static_cast<int>(state.range(0));
     const auto rounds = static_cast<int>(state.range(1));
     const Files f = Generate(players, rounds);
     for (auto _ : state) {
-        const TrfFile trf = ReadTrf(f.trf, "open.trf");
-        const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
-        std::vector<std::string> warnings;
-        benchmark::DoNotOptimize(Assemble(trf, &csv, warnings));
+        benchmark::DoNotOptimize(ReadAndAssemble(f));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(f.trf.size() + f.csv.size()));
@@ -131,10 +135,7 @@ void BM_WholeEvaluation(benchmark::State& state, Format format) {
     const auto rounds = static_cast<int>(state.range(1));
     const Files f = Generate(players, rounds);
     for (auto _ : state) {
-        const TrfFile trf = ReadTrf(f.trf, "open.trf");
-        const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
-        std::vector<std::string> warnings;
-        const Tournament t = Assemble(trf, &csv, warnings);
+        const Tournament t = ReadAndAssemble(f);
         const TournamentResult result = EvaluateTournament(RuleSetId::Wo2026, t);
         benchmark::DoNotOptimize(FormatReport(format, Report{t, result, false}));
     }
