@@ -22,11 +22,15 @@ inline std::string DataPath(std::string_view name) {
     return std::string(PAVONA_TEST_DATA) + "/" + std::string(name);
 }
 
-inline std::string ReadData(std::string_view name) {
-    std::ifstream in(DataPath(name), std::ios::binary);
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+inline std::string ReadData(std::string_view name) {
+    return ReadText(DataPath(name));
 }
 
 struct Outcome {
@@ -133,7 +137,7 @@ class CsvTable {
             byName_[rows[r].at(1)] = rows[r];
         }
     }
-    // Empty when the player or the column is missing; "?" then shows in the failure.
+    // "?" when the player or the column is missing, so that the failure shows it.
     std::string operator()(const std::string& name, const std::string& column) const {
         const auto row = byName_.find(name);
         const auto col = columns_.find(column);

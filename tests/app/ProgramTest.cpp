@@ -14,41 +14,27 @@ namespace pavona::auswertung {
 namespace {
 
 using testing::DataPath;
+using testing::ReadText;
 
 class Process : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("auswertung-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs the program with the arguments (already quoted where needed).
     testing::Outcome Run(const std::string& arguments) {
-        const std::string out = (dir_ / "stdout").string();
-        const std::string err = (dir_ / "stderr").string();
+        const std::string out = Temp("stdout");
+        const std::string err = Temp("stderr");
         const std::string command = std::string("'") + PAVONA_AUSWERTUNG + "' " + arguments +
                                     " >'" + out + "' 2>'" + err + "'";
         const int status = std::system(command.c_str());
         testing::Outcome o;
         o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = Read(out);
-        o.err = Read(err);
+        o.out = ReadText(out);
+        o.err = ReadText(err);
         return o;
     }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     std::string Q(const std::string& path) const { return "'" + path + "'"; }
-    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Temp(const std::string& name) const { return dir_.File(name); }
 
-    std::filesystem::path dir_;
+    const testing::ScratchDir dir_;
 };
 
 TEST_F(Process, HelpAndVersion) {
@@ -113,18 +99,18 @@ TEST_F(Process, OutputFileIsReplacedOnlyWhenAllWorked) {
     EXPECT_EQ(bad.err, "pavona-auswertung: " + Temp("kaputt.trf") +
                            ": Zeile 3, Spalte 92: Runde 1: Gegner mit Startnummer 2 fehlt in "
                            "der Datei\n");
-    EXPECT_EQ(Read(out), "alt\n");
+    EXPECT_EQ(ReadText(out), "alt\n");
 
     const auto good = Run(Q(DataPath("worked-2026.trf")) + " --players " +
                           Q(DataPath("worked.csv")) + " --format csv -o " + Q(out));
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.out, "");
-    EXPECT_EQ(testing::CsvTable(Read(out))("Hansen, Holger", "Neu"), "1292");
+    EXPECT_EQ(testing::CsvTable(ReadText(out))("Hansen, Holger", "Neu"), "1292");
     struct stat info {};
     ASSERT_EQ(::stat(out.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
         ++files;
     }
     EXPECT_EQ(files, 4);  // stdout, stderr, kaputt.trf, ergebnis.csv
