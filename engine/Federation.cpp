@@ -151,6 +151,18 @@ int LiftRating(int r) {
     return r;
 }
 
+int StagedExpectedScore(const StagedPlayer& p, std::span<const StagedGame> games,
+                        std::span<const int> estimates, int own) {
+    int sum = 0;
+    for (const StagedGame& game :
+         games.subspan(static_cast<std::size_t>(p.firstGame), static_cast<std::size_t>(p.games))) {
+        const int opp =
+            game.staged >= 0 ? estimates[static_cast<std::size_t>(game.staged)] : game.rating;
+        sum += TableScore(own - opp);
+    }
+    return sum;
+}
+
 int StartValue(long long ratingSum, int games, int points2, bool fictitiousDraw) {
     const int extra = fictitiousDraw ? 1 : 0;
     const long long rc = RoundHalfUpDiv(ratingSum, games);
@@ -191,13 +203,7 @@ IterationOutcome WholeNumberIteration(std::span<const StagedPlayer> players,
                 next[j] = own;
                 continue;
             }
-            long long we = 0;
-            for (int g = p.firstGame; g < p.firstGame + p.games; ++g) {
-                const StagedGame& game = games[static_cast<std::size_t>(g)];
-                const int opp = game.staged >= 0 ? estimates[static_cast<std::size_t>(game.staged)]
-                                                 : game.rating;
-                we += TableScore(own - opp);
-            }
+            long long we = StagedExpectedScore(p, games, estimates, own);
             if (p.fictitiousDraw) {
                 const long long d = RoundHalfUpDiv(
                     static_cast<long long>(own) * p.fictitiousCount - p.fictitiousSum,

@@ -53,6 +53,11 @@ struct StagedPlayer {
     int fictitiousCount = 1;
 };
 
+// The table sum of a staged player rated own over his games (not the fictitious draw), fellow
+// staged players at their estimates.
+int StagedExpectedScore(const StagedPlayer& p, std::span<const StagedGame> games,
+                        std::span<const int> estimates, int own);
+
 // round(Rc + D(W / n)) with Rc = ratingSum / games, the fictitious draw added to p if asked.
 int StartValue(long long ratingSum, int games, int points2, bool fictitiousDraw);
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "engine/DwzTables.h"
 #include "engine/Errors.h"
 #include "engine/Federation.h"
 #include "engine/Fide.h"
@@ -191,15 +190,7 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
         out.start[i] = start[i];
         out.iterated[i] = estimates[k];
         out.first[i] = CorrectFirstRating(p.rules, estimates[k]);
-        const StagedPlayer& sp = players[k];
-        int we = 0;
-        for (int g = sp.firstGame; g < sp.firstGame + sp.games; ++g) {
-            const StagedGame& game = games[static_cast<std::size_t>(g)];
-            const int opp =
-                game.staged >= 0 ? estimates[static_cast<std::size_t>(game.staged)] : game.rating;
-            we += dwz::TableScore(estimates[k] - opp);
-        }
-        out.expected[i] = we;
+        out.expected[i] = StagedExpectedScore(players[k], games, estimates, estimates[k]);
     }
     return out;
 }
