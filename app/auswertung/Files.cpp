@@ -85,8 +85,8 @@ void ReplaceFile(const std::string& path, std::string_view text) {
     if (fd.get() < 0) {
         throw FileError(kCannotWrite, path, errno);
     }
+    // The descriptor, where still open, closes as the error leaves.
     const auto fail = [&](int error) {
-        ::close(fd.release());
         ::unlink(temp.c_str());
         throw FileError(kCannotWrite, path, error);
     };
@@ -120,14 +120,10 @@ void ReplaceFile(const std::string& path, std::string_view text) {
         fail(errno);
     }
     if (::close(fd.release()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw FileError(kCannotWrite, path, error);
+        fail(errno);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw FileError(kCannotWrite, path, error);
+        fail(errno);
     }
     // The rename itself reaches the disk with the directory.
     const Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
