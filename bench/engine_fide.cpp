@@ -42,25 +42,7 @@ void BM_FideRatedPlayer(benchmark::State& state) {
     bench::ReportAllocations(state, before);
 }
 BENCHMARK(BM_FideRatedPlayer);
-
-void BM_FideFirstRating(benchmark::State& state) {
-    const std::vector<int> opponents = ThirtyOpponents();
-    pavona::PlayerInput in;
-    in.opponents = opponents;
-    in.points = 19.5;
-    if (!CountingWorks()) {
-        state.SkipWithError("allocations are not counted");
-        return;
-    }
-    const long before = bench::HeapAllocations();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(in);
-        const pavona::PlayerResult r = pavona::EvaluateFidePlayer(in);
-        benchmark::DoNotOptimize(r.newRating);
-    }
-    bench::ReportAllocations(state, before);
-}
-BENCHMARK(BM_FideFirstRating);
+// The first rating on the same thirty opponents is BM_HeaviestPlayer/FideElo (engine_rules.cpp).
 
 // A 500-player, 11-round open, one player in ten new: the whole FIDE evaluation.
 void BM_FideTournament(benchmark::State& state) {
