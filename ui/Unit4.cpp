@@ -189,10 +189,6 @@ void TEKoDialog::FormCreate() {
     Calc.HeuteJahr = static_cast<std::uint16_t>(today.year());
     Calc.HeuteMonat = static_cast<std::uint16_t>(today.month());
     Calc.HeuteTag = static_cast<std::uint16_t>(today.day());
-    EKoMaxDatum->setText(QStringLiteral("%1.%2.%3")
-                             .arg(Calc.HeuteTag)
-                             .arg(Calc.HeuteMonat)
-                             .arg(int{Calc.HeuteJahr} - 25));
 
     GebJahrEdit->setText(QString::number(Calc.GebJahr));
     GebMonatEdit->setText(QString::number(Calc.GebMonat));
