@@ -753,6 +753,15 @@ void RecalculateE() {
 
 namespace {
 
+// Without games the results are empty and the games 0, under every rule set.
+void ShowNoGames(TForm1* f) {
+    for (QLineEdit* field : {f->PunkteEdit, f->neueDWZEdit, f->NiveauEdit, f->EwertEdit,
+                             f->LeistungEdit, f->DifferenzEdit}) {
+        field->setText(QString());
+    }
+    f->RundenEdit->setText(QStringLiteral("0"));
+}
+
 // The display under the other sets: a result the set does not define stays empty.
 void ShowRuleSetResults() {
     TForm1* f = Form1;
@@ -770,11 +779,7 @@ void ShowRuleSetResults() {
     ui::SetHint(f->neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
 
     if (s.Runden == 0) {
-        for (QLineEdit* field : {f->PunkteEdit, f->neueDWZEdit, f->NiveauEdit, f->EwertEdit,
-                                 f->LeistungEdit, f->DifferenzEdit}) {
-            field->setText(QString());
-        }
-        f->RundenEdit->setText(QStringLiteral("0"));
+        ShowNoGames(f);
     } else {
         f->PunkteEdit->setText(General(s.Punkte));
         f->NiveauEdit->setText(WholeNumberOrEmpty(s.Niveau));
@@ -826,11 +831,7 @@ void ShowResults() {
     }
 
     if (s.Runden == 0) {
-        for (QLineEdit* field : {f->PunkteEdit, f->neueDWZEdit, f->NiveauEdit, f->EwertEdit,
-                                 f->LeistungEdit, f->DifferenzEdit}) {
-            field->setText(QString());
-        }
-        f->RundenEdit->setText(QStringLiteral("0"));
+        ShowNoGames(f);
     } else if (s.DwzNeu != pavona::kNoFirstRating) {
         f->PunkteEdit->setText(General(s.Punkte));
         f->neueDWZEdit->setText(WholeNumber(s.DwzNeu));
