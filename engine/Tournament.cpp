@@ -59,12 +59,13 @@ struct Prepared {
     RuleSetId rules;
     const Tournament* t;
     std::vector<std::optional<int>> r0;  // none: a new player
+    std::vector<int> rating;             // R0, 0 for a new player
     std::vector<int> age;
     std::vector<std::vector<LeftoverGame>> leftover;
 };
 
 Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& options) {
-    Prepared p{rules, &t, {}, {}, {}};
+    Prepared p{rules, &t, {}, {}, {}, {}};
     const int year = t.lastDay ? t.lastDay->year : CurrentYear();
     for (const TournamentPlayer& player : t.players) {
         std::optional<int> r0 = player.dwz;
@@ -78,6 +79,7 @@ Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& 
             }
         }
         p.r0.push_back(r0);
+        p.rating.push_back(r0.value_or(0));
         p.age.push_back(player.birthYear ? year - *player.birthYear : kAgeWithoutBirthYear);
         p.leftover.push_back(std::move(leftover));
     }
@@ -251,10 +253,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
     TournamentResult out;
     out.rules = RuleSetId::Klassisch;
     out.players.resize(count);
-    std::vector<int> rating(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        rating[i] = p.r0[i].value_or(0);
-    }
+    const std::vector<int>& rating = p.rating;
     // New players from their games against rated players and their leftover games.
     std::vector<std::optional<int>> first(count);
     const std::vector<std::optional<int>> none(count);
@@ -291,10 +290,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     TournamentResult out;
     out.rules = p.rules;
     out.players.resize(count);
-    std::vector<int> rating(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        rating[i] = p.r0[i].value_or(0);
-    }
+    const std::vector<int>& rating = p.rating;
     NewPlayers fresh = SolveNewPlayers(p, rating);
     // The special evaluation: a performance more than 300 above R0 is what the player's rated
     // opponents count him with.
@@ -359,21 +355,17 @@ TournamentResult EvaluateDwz(const Prepared& p) {
             res.performance = fresh.iterated[i];
             res.newRating = fresh.first[i];
         } else {
-            const Counted c = CountedGames(p, i, rating, fresh.first);
-            res.games = static_cast<int>(c.opponents.size() + p.leftover[i].size());
-            res.points = c.points;
+            // The games he keeps are the ones that count now.
+            r.leftover = KeptGames(p, i, rating, fresh.first);
+            res.games = static_cast<int>(r.leftover.size());
             double sum = 0;
-            for (int o : c.opponents) {
-                sum += o;
-            }
-            for (const LeftoverGame& g : p.leftover[i]) {
+            for (const LeftoverGame& g : r.leftover) {
                 res.points += g.points;
                 sum += g.opponentRating;
             }
             if (res.games > 0) {
                 res.average = sum / res.games;
             }
-            r.leftover = KeptGames(p, i, rating, fresh.first);
         }
     }
     return out;
