@@ -147,7 +147,7 @@ QString CoefficientText(pavona::RuleSetId id, double value) {
     if (id == pavona::RuleSetId::Wo2026) {
         return QLocale().toString(value, 'f', 1);
     }
-    return QString::number(std::llround(value));
+    return WholeNumber(value);
 }
 
 // Red, as for the classic E: a correction of the coefficient is in force.
