@@ -90,8 +90,13 @@ void BM_ListStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ListStore)->Apply(Sizes);
 
-void BM_LoadLastEntry(benchmark::State& state) {
+// Just written: dated ahead, as a file changed within the last two seconds, which may have been
+// changed in place without a new time stamp, so it is read again and compared on every look-up.
+void BM_LoadLastEntry(benchmark::State& state, bool justWritten) {
     const Store store(state);
+    if (justWritten) {
+        store.DateAhead();
+    }
     for (auto _ : state) {
         const std::string value =
             ProfileFile(store.Path()).ReadString(kStoreSection, EntryName(store.Entries() - 1), "");
@@ -99,21 +104,8 @@ void BM_LoadLastEntry(benchmark::State& state) {
         benchmark::DoNotOptimize(contents);
     }
 }
-BENCHMARK(BM_LoadLastEntry)->Apply(Sizes);
-
-// A file changed within the last two seconds may have been changed in place without a new
-// time stamp, so it is read again and compared on every look-up.
-void BM_LoadLastEntryJustWritten(benchmark::State& state) {
-    const Store store(state);
-    store.DateAhead();
-    for (auto _ : state) {
-        const std::string value =
-            ProfileFile(store.Path()).ReadString(kStoreSection, EntryName(store.Entries() - 1), "");
-        auto contents = ReadEntry(value);
-        benchmark::DoNotOptimize(contents);
-    }
-}
-BENCHMARK(BM_LoadLastEntryJustWritten)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_LoadLastEntry, settled, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_LoadLastEntry, just_written, true)->Apply(Sizes);
 
 void BM_DeleteEntry(benchmark::State& state) {
     const Store store(state);
