@@ -6,7 +6,6 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +28,6 @@ namespace {
 using namespace pavona::settings;
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-
 // The error's message, or "" when the operation went through.
 std::string ErrorOf(const std::function<void()>& operation) {
     try {
@@ -39,24 +36,6 @@ std::string ErrorOf(const std::function<void()>& operation) {
         return e.what();
     }
     return "";
-}
-
-// Runs `child` in a forked process and returns its exit status, or -signal when killed.
-int InChild(const std::function<int()>& child) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
-            status = child();
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-        return 255;
-    }
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 void SetModifiedHoursAgo(const std::string& path, int hours) {

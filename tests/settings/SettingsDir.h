@@ -18,27 +18,38 @@
 
 #include "settings/ProfileFile.h"
 
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `child` in a forked process and returns its exit status, or -signal when killed.
+inline int InChild(const std::function<int()>& child) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 1;
+        try {
+            status = child();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return 255;
+    }
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
 // Root ignores permission bits: then the check runs in a child process as the user "nobody".
 // True when the check passed.
 inline bool AsOrdinaryUser(const std::function<bool()>& check) {
     if (::geteuid() != 0) {
         return check();
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        bool passed = false;
-        if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
-            ::setresuid(65534, 65534, 65534) == 0) {
-            try {
-                passed = check();
-            } catch (...) {
-            }
-        }
-        ::_exit(passed ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return InChild([&check] {
+               const bool nobody = ::setgroups(0, nullptr) == 0 &&
+                                   ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                   ::setresuid(kNobody, kNobody, kNobody) == 0;
+               return nobody && check() ? 0 : 1;
+           }) == 0;
 }
 
 class SettingsDir : public ::testing::Test {
