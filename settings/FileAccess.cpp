@@ -77,6 +77,15 @@ bool ReadAll(int fd, std::string& out, std::size_t sizeHint) {
     }
 }
 
+// The file opened for reading when it is a regular one; `status` receives what fstat says.
+Fd OpenRegular(const std::string& path, struct stat& status) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd && (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        fd.Reset();
+    }
+    return fd;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -301,14 +310,9 @@ void ReplaceAtomically(const std::string& path, Mode mode, const std::string& ta
 }  // namespace
 
 std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat own {};
-    struct stat& st = status != nullptr ? *status : own;
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
+    const Fd fd = OpenRegular(path, *status);
     std::string bytes;
-    if (!ReadAll(fd.Get(), bytes, static_cast<std::size_t>(st.st_size))) {
+    if (!fd || !ReadAll(fd.Get(), bytes, static_cast<std::size_t>(status->st_size))) {
         return std::nullopt;
     }
     return bytes;
@@ -316,8 +320,8 @@ std::optional<std::string> ReadIfAny(const std::string& path, struct stat* statu
 
 bool ReadsAs(const std::string& path, struct stat* status,
              const std::function<bool(std::size_t offset, std::string_view piece)>& same) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd || ::fstat(fd.Get(), status) != 0 || !S_ISREG(status->st_mode)) {
+    const Fd fd = OpenRegular(path, *status);
+    if (!fd) {
         return false;
     }
     std::string buffer(1 << 16, '\0');
@@ -341,9 +345,8 @@ bool ReadsAs(const std::string& path, struct stat* status,
 }
 
 bool Readable(const std::string& path) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
-    return fd && ::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode);
+    return static_cast<bool>(OpenRegular(path, status));
 }
 
 void Modify(const std::string& path, Mode mode, const Edit& edit) {

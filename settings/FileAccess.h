@@ -12,7 +12,7 @@ namespace pavona::settings::file {
 
 // The file's bytes; nothing when it is missing, unreadable or no regular file. `status` receives
 // what fstat says of the file that was read.
-std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status = nullptr);
+std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status);
 
 // Reads the file in pieces, handing each with its offset to `same` until it says no. True when
 // the file is a regular one that it took to the end; `status` as above.
