@@ -310,10 +310,13 @@ TournamentResult EvaluateDwz(const Prepared& p) {
             anySpecial = true;
         }
     }
-    // Until 7 June 2026 the new players' iteration is run again with those performances.
-    if (anySpecial && p.rules == RuleSetId::WoBis2026) {
+    // Until 7 June 2026 the new players' iteration is run again with those performances; from
+    // 8 June 2026 the new players keep counting everyone at R0.
+    const bool againWithPerformances = anySpecial && p.rules == RuleSetId::WoBis2026;
+    if (againWithPerformances) {
         fresh = SolveNewPlayers(p, counted);
     }
+    const std::vector<int>& iteratedWith = againWithPerformances ? counted : rating;
     out.iterationSteps = fresh.outcome.steps;
     out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
@@ -344,7 +347,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
                 const auto o = static_cast<std::size_t>(g.opponent);
                 if (p.r0[o] || fresh.stage[o] != 0) {
                     points += g.points;
-                    sum += p.r0[o] ? counted[o] : *fresh.iterated[o];
+                    sum += p.r0[o] ? iteratedWith[o] : *fresh.iterated[o];
                     ++games;
                 }
             }

@@ -131,6 +131,8 @@ TEST_F(RoundRobin, Wo2026) {
     EXPECT_TRUE(n1.result.firstRating);
     EXPECT_EQ(n1.result.games, 6);
     EXPECT_EQ(n2.result.points, 1);
+    // N1's average as his iteration saw it: E at R0, N2 at his estimate 1225.
+    EXPECT_DOUBLE_EQ(n1.result.average, (2000 + 1800 + 1600 + 1400 + 1200 + 1225) / 6.0);
 
     const TournamentPlayerResult& e = Of(r, ids[4]);
     EXPECT_TRUE(e.special);
@@ -164,6 +166,8 @@ TEST_F(RoundRobin, WoBis2026RunsTheNewPlayersAgain) {
     EXPECT_EQ(Of(r, ids[6]).result.newRating, 1415);
     EXPECT_TRUE(Of(r, ids[4]).special);
     EXPECT_EQ(Of(r, ids[4]).result.performance, 1981);
+    // Here the new players' iteration counted E at his performance; N2's estimate is 1415.
+    EXPECT_DOUBLE_EQ(Of(r, ids[5]).result.average, (2000 + 1800 + 1600 + 1400 + 1981 + 1415) / 6.0);
     const int expected[5] = {1990, 1784, 1595, 1434, 1354};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(Of(r, ids[k]).result.newRating, expected[k]) << k;
