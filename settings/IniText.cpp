@@ -542,14 +542,10 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
     const std::size_t first = afterHeader == std::string::npos ? text_.size() : afterHeader + 1;
     std::size_t at = found.end;
     while (at > first) {
-        std::size_t previous = 0;
-        if (at == text_.size() && text_.back() != '\n') {
-            const auto nl = text_.rfind('\n');
-            previous = nl == std::string::npos ? 0 : nl + 1;
-        } else if (at >= 2) {
-            const auto nl = text_.rfind('\n', at - 2);
-            previous = nl == std::string::npos ? 0 : nl + 1;
-        }
+        // The line before `at` ends in the LF at at - 1, unless it is an unterminated last line.
+        const bool unterminated = at == text_.size() && text_.back() != '\n';
+        const auto nl = text_.rfind('\n', at - (unterminated ? 1 : 2));
+        const std::size_t previous = nl == std::string::npos ? 0 : nl + 1;
         if (!TrimBlanks(LineAt(previous)).empty()) {
             break;
         }
