@@ -2,7 +2,6 @@
 
 #include "app/Options.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "engine/Errors.h"
+#include "tests/Nobody.h"
 
 namespace fs = std::filesystem;
 using pavona::app::Options;
@@ -216,8 +216,7 @@ std::string ErrorAsOrdinaryUser(const std::function<void()>& run) {
     if (pid == 0) {
         ::close(pipeFds[0]);
         std::string message = "(no user nobody)";
-        if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
-            ::setresuid(65534, 65534, 65534) == 0) {
+        if (BecomeNobody()) {
             message = ErrorOf(run);
         }
         const ssize_t written = ::write(pipeFds[1], message.data(), message.size());

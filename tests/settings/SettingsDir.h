@@ -1,7 +1,6 @@
 #pragma once
 // A fresh temporary directory per test, holding the test's own Pavona2.ini.
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,8 +16,7 @@
 #include <vector>
 
 #include "settings/ProfileFile.h"
-
-inline constexpr uid_t kNobody = 65534;
+#include "tests/Nobody.h"
 
 // Runs `child` in a forked process and returns its exit status, or -signal when killed.
 inline int InChild(const std::function<int()>& child) {
@@ -44,12 +42,7 @@ inline bool AsOrdinaryUser(const std::function<bool()>& check) {
     if (::geteuid() != 0) {
         return check();
     }
-    return InChild([&check] {
-               const bool nobody = ::setgroups(0, nullptr) == 0 &&
-                                   ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-                                   ::setresuid(kNobody, kNobody, kNobody) == 0;
-               return nobody && check() ? 0 : 1;
-           }) == 0;
+    return InChild([&check] { return BecomeNobody() && check() ? 0 : 1; }) == 0;
 }
 
 class SettingsDir : public ::testing::Test {
