@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/Utf8.h"
+
 namespace pavona::settings::ini {
 
 namespace {
@@ -14,62 +16,20 @@ constexpr char32_t kInvalidBase = 0x110000;
 // The character at i (advancing i), or kInvalidBase + byte for a byte that starts no valid
 // sequence (overlong forms and surrogates included).
 char32_t NextChar(std::string_view s, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
+    const std::string_view rest = s.substr(i);
+    const std::size_t n = text::Utf8Length(rest);
+    if (n == 0) {
         ++i;
-        return c;
+        return kInvalidBase + static_cast<unsigned char>(rest[0]);
     }
-    std::size_t len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2, cp = c & 0x1Fu, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3, cp = c & 0x0Fu, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4, cp = c & 0x07u, min = 0x10000;
-    }
-    bool ok = len != 0 && i + len <= s.size();
-    for (std::size_t j = 1; ok && j < len; ++j) {
-        const auto b = static_cast<unsigned char>(s[i + j]);
-        ok = (b & 0xC0) == 0x80;
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (ok && cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
-        i += len;
-        return cp;
-    }
-    ++i;
-    return kInvalidBase + c;
+    i += n;
+    return text::DecodeUtf8(rest, n);
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Windows-1252 bytes 0x80..0x9F; the five bytes it leaves undefined map to the C1 controls.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
+// A byte that is no UTF-8 is read as Windows-1252; the five bytes it leaves undefined become the
+// C1 controls of the same number.
 char32_t FromCp1252(unsigned char c) {
-    return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+    return text::FromCp1252(c).value_or(c);
 }
 
 // Lower case for ASCII and the Latin letters with accents and umlauts (Latin-1, Latin
@@ -167,7 +127,7 @@ std::string ToValidUtf8(std::string_view text) {
         const std::size_t start = i;
         const char32_t c = NextChar(text, i);
         if (c >= kInvalidBase) {
-            AppendUtf8(out, FromCp1252(static_cast<unsigned char>(c - kInvalidBase)));
+            text::AppendUtf8(out, FromCp1252(static_cast<unsigned char>(c - kInvalidBase)));
         } else {
             out.append(text.substr(start, i - start));
         }

@@ -6,84 +6,16 @@
 #include <cstdio>
 
 #include "app/auswertung/Errors.h"
+#include "engine/Utf8.h"
 
 namespace pavona::auswertung {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Length of the valid UTF-8 sequence at the start of bytes, 0 when there is none.
-std::size_t SequenceLength(std::string_view bytes) {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    if (b0 < 0x80) {
-        return 1;
-    }
-    std::size_t n = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < n) {
-        return 0;
-    }
-    char32_t c = b0 & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return n;
-}
-
-// Decodes valid UTF-8 (checked before).
-char32_t CodePoint(std::string_view bytes, std::size_t n) {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    if (n == 1) {
-        return b0;
-    }
-    char32_t c = b0 & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    }
-    return c;
-}
-
-// Windows-1252's 0x80..0x9F; its five unassigned bytes become U+FFFD.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+using text::AppendUtf8;
+using text::DecodeUtf8;
+using text::FromCp1252;
+using text::Utf8Length;
 
 std::string FromUtf16(std::string_view bytes, bool bigEndian) {
     std::string out;
@@ -185,7 +117,7 @@ std::string_view PlainLetters(char32_t c) {
 
 bool IsValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t n = SequenceLength(bytes);
+        const std::size_t n = Utf8Length(bytes);
         if (n == 0) {
             return false;
         }
@@ -210,10 +142,9 @@ std::string DecodeText(std::string_view bytes, std::string_view fileName) {
             const auto b = static_cast<unsigned char>(ch);
             if (b < 0x80) {
                 converted += ch;
-            } else if (b < 0xA0) {
-                AppendUtf8(converted, kCp1252High[b - 0x80]);
             } else {
-                AppendUtf8(converted, b);
+                // Windows-1252's five undefined bytes become U+FFFD.
+                AppendUtf8(converted, FromCp1252(b).value_or(0xFFFD));
             }
         }
         text = std::move(converted);
@@ -227,7 +158,7 @@ TextLine::TextLine(int number, std::string text) : number_(number), text_(std::m
     std::size_t i = 0;
     while (i < view.size()) {
         starts_.push_back(i);
-        const std::size_t n = SequenceLength(view.substr(i));
+        const std::size_t n = Utf8Length(view.substr(i));
         i += n == 0 ? 1 : n;
     }
 }
@@ -285,12 +216,12 @@ std::string_view Trim(std::string_view text) {
 int DisplayWidth(std::string_view text) {
     int width = 0;
     while (!text.empty()) {
-        std::size_t n = SequenceLength(text);
+        std::size_t n = Utf8Length(text);
         if (n == 0) {
             n = 1;
             ++width;
         } else {
-            const char32_t c = CodePoint(text, n);
+            const char32_t c = DecodeUtf8(text, n);
             width += IsZeroWidth(c) ? 0 : IsWide(c) ? 2 : 1;
         }
         text.remove_prefix(n);
@@ -301,7 +232,7 @@ int DisplayWidth(std::string_view text) {
 std::string NormalisedName(std::string_view name) {
     std::string out;
     while (!name.empty()) {
-        std::size_t n = SequenceLength(name);
+        std::size_t n = Utf8Length(name);
         if (n == 0) {
             n = 1;
         } else if (n == 1) {
@@ -312,7 +243,7 @@ std::string NormalisedName(std::string_view name) {
                 out += static_cast<char>(c - 'A' + 'a');
             }
         } else {
-            out += PlainLetters(CodePoint(name, n));
+            out += PlainLetters(DecodeUtf8(name, n));
         }
         name.remove_prefix(n);
     }
