@@ -56,7 +56,7 @@ Coefficient DevelopmentCoefficient(int r0, int age, int index, bool atLeastExpec
     }
     const long double raw = std::floor(static_cast<long double>(c.e0) * c.fB + c.sBr + 0.5L);
     long long e = raw > 1e9L ? 1000000000LL : static_cast<long long>(raw);
-    const long long cap = c.sBr > 0 ? 150 : std::min<long long>(5LL * std::max(index, 1), 30);
+    const long long cap = c.sBr > 0 ? kLargestE : std::min<long long>(5LL * std::max(index, 1), 30);
     if (e > cap) {
         e = cap;
         c.cap = static_cast<int>(cap);
@@ -92,9 +92,9 @@ Coefficient KFactor(int r0, int age, int index, bool atLeastExpected) {
     long long k10 = RoundHalfUpDiv(10 * (c.k0 * bn * ad + an * bd), bd * ad);
     // A rating far below the scale would make b negative; K stays at 0 then.
     k10 = std::max<long long>(k10, 0);
-    if (k10 > 800) {
-        k10 = 800;
-        c.cap = 80;
+    if (k10 > 10 * kLargestK) {
+        k10 = 10 * kLargestK;
+        c.cap = kLargestK;
     }
     c.value = static_cast<double>(k10) / 10.0;
     return c;

@@ -13,6 +13,8 @@
 namespace pavona::federation {
 
 inline constexpr int kFloor2026 = 1100;  // no rating below this under WO 2026
+inline constexpr int kLargestE = 150;    // E with a braking surcharge, until 7 June 2026
+inline constexpr int kLargestK = 80;     // K from 8 June 2026
 
 // Sum of the table values of a rating against the opponents, in thousandths.
 int ExpectedScore(int rating, std::span<const int> opponents);

@@ -91,7 +91,7 @@ int AveragePlusDifference(long long ratingSum, long long games, long long points
 
 double KByRules(int rating, bool junior) {
     if (junior && rating < 2300) {
-        return 40;
+        return kLargestFideK;
     }
     return rating >= 2400 ? 10 : 20;
 }

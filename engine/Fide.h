@@ -19,6 +19,8 @@ namespace pavona {
 
 // Does not allocate. Throws Error for points that are no whole or half points from 0 to the
 // number of games, and for a K by hand of 0 or less.
+inline constexpr int kLargestFideK = 40;
+
 PlayerResult EvaluateFidePlayer(const PlayerInput& in);
 // Every rated player against his FIDE-rated opponents, every new player's first rating from his
 // games against FIDE-rated opponents. Throws Error for a game against no player of the list.

@@ -14,10 +14,10 @@ namespace pavona {
 namespace {
 
 constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
-    {RuleSetId::Klassisch, "Klassisch", "klassisch", "E.-Koeff."},
-    {RuleSetId::WoBis2026, "DWZ bis 7.6.2026", "wo-bis-2026", "E.-Koeff."},
-    {RuleSetId::Wo2026, "DWZ ab 8.6.2026", "wo-2026", "K-Faktor"},
-    {RuleSetId::FideElo, "FIDE-Elo", "fide", "K-Faktor"},
+    {RuleSetId::Klassisch, "Klassisch", "klassisch", "E.-Koeff.", 0},
+    {RuleSetId::WoBis2026, "DWZ bis 7.6.2026", "wo-bis-2026", "E.-Koeff.", federation::kLargestE},
+    {RuleSetId::Wo2026, "DWZ ab 8.6.2026", "wo-2026", "K-Faktor", federation::kLargestK},
+    {RuleSetId::FideElo, "FIDE-Elo", "fide", "K-Faktor", kLargestFideK},
 }};
 
 // W in half points; a score that no set of games gives is refused with a German message.

@@ -19,6 +19,7 @@ struct RuleSetInfo {
     std::string_view name;              // shown to the user (UTF-8): "DWZ ab 8.6.2026"
     std::string_view key;               // in Pavona2.ini and on the command line: "wo-2026"
     std::string_view coefficientLabel;  // the main window's label of the coefficient
+    int largestCoefficient;             // the most the set's rules give E or K; 0: no bound
 };
 
 // Every rule set, in the order of the choice; the first is the default.

@@ -164,20 +164,6 @@ bool Corrected(pavona::RuleSetId id, const pavona::Coefficient& c) {
     return c.byHand;
 }
 
-// The largest coefficient the set itself gives; steps by hand stop there.
-double LargestCoefficient(pavona::RuleSetId id) {
-    switch (id) {
-        case pavona::RuleSetId::WoBis2026:
-            return 150;
-        case pavona::RuleSetId::Wo2026:
-            return 80;
-        case pavona::RuleSetId::Klassisch:
-        case pavona::RuleSetId::FideElo:
-            break;
-    }
-    return 40;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -705,8 +691,9 @@ void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
 // largest coefficient the set gives.
 void TForm1::StepCoefficient(int direction) {
     const double shown = result_.coefficient.value;
-    const double next = std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1,
-                                   1.0, LargestCoefficient(ruleSet_));
+    const double next =
+        std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1, 1.0,
+                   static_cast<double>(pavona::Info(ruleSet_).largestCoefficient));
     if (next == shown) {
         return;
     }
