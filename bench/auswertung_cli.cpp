@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/auswertung/Assemble.h"
+#include "tournament/Assemble.h"
 #include "app/auswertung/Output.h"
-#include "app/auswertung/PlayersCsv.h"
-#include "app/auswertung/TrfReader.h"
+#include "tournament/PlayersCsv.h"
+#include "tournament/TrfReader.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/auswertung/Assemble.h"
-#include "app/auswertung/Errors.h"
-#include "app/auswertung/PlayersCsv.h"
-#include "app/auswertung/Text.h"
-#include "app/auswertung/TrfReader.h"
+#include "tournament/Assemble.h"
+#include "tournament/Errors.h"
+#include "tournament/PlayersCsv.h"
+#include "tournament/Text.h"
+#include "tournament/TrfReader.h"
 
 namespace {
 

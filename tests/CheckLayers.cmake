@@ -19,6 +19,7 @@ endfunction()
 set(qt_or_ui "[<\"](Q[A-Za-z]|qt|ui/)")
 check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
 check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
+check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")
 check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
 
 if(failures)

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/auswertung/Errors.h"
+#include "tournament/Errors.h"
 
 namespace pavona::auswertung {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/auswertung/Text.h"
+#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/auswertung/Assemble.h"
-#include "app/auswertung/Errors.h"
+#include "tournament/Assemble.h"
+#include "tournament/Errors.h"
 #include "app/auswertung/Files.h"
-#include "app/auswertung/PlayersCsv.h"
-#include "app/auswertung/TrfReader.h"
+#include "tournament/PlayersCsv.h"
+#include "tournament/TrfReader.h"
 #include "engine/Tournament.h"
 
 #ifndef PAVONA_VERSION

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/auswertung/Text.h"
+#include "tournament/Text.h"
 #include "tests/app/Helpers.h"
 
 namespace pavona::auswertung {

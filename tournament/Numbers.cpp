@@ -1,4 +1,4 @@
-#include "app/auswertung/Numbers.h"
+#include "tournament/Numbers.h"
 
 namespace pavona::auswertung {
 

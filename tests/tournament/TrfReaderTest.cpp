@@ -1,10 +1,10 @@
 // The TRF reader and the tournament built from it.
-#include "app/auswertung/TrfReader.h"
+#include "tournament/TrfReader.h"
 
 #include <gtest/gtest.h>
 
-#include "app/auswertung/Assemble.h"
-#include "app/auswertung/Errors.h"
+#include "tournament/Assemble.h"
+#include "tournament/Errors.h"
 #include "tests/app/Helpers.h"
 
 namespace pavona::auswertung {

@@ -1,10 +1,10 @@
-#include "app/auswertung/PlayersCsv.h"
+#include "tournament/PlayersCsv.h"
 
 #include <array>
 
-#include "app/auswertung/Errors.h"
-#include "app/auswertung/Numbers.h"
-#include "app/auswertung/Text.h"
+#include "tournament/Errors.h"
+#include "tournament/Numbers.h"
+#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 

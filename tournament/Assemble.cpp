@@ -1,9 +1,9 @@
-#include "app/auswertung/Assemble.h"
+#include "tournament/Assemble.h"
 
 #include <map>
 
-#include "app/auswertung/Errors.h"
-#include "app/auswertung/Text.h"
+#include "tournament/Errors.h"
+#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 

@@ -1,11 +1,11 @@
-#include "app/auswertung/Text.h"
+#include "tournament/Text.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "app/auswertung/Errors.h"
+#include "tournament/Errors.h"
 #include "engine/Utf8.h"
 
 namespace pavona::auswertung {

@@ -1,10 +1,10 @@
 // The players file and how its lines find the tournament's players.
-#include "app/auswertung/PlayersCsv.h"
+#include "tournament/PlayersCsv.h"
 
 #include <gtest/gtest.h>
 
-#include "app/auswertung/Assemble.h"
-#include "app/auswertung/Errors.h"
+#include "tournament/Assemble.h"
+#include "tournament/Errors.h"
 #include "tests/app/Helpers.h"
 
 namespace pavona::auswertung {

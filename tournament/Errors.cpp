@@ -1,4 +1,4 @@
-#include "app/auswertung/Errors.h"
+#include "tournament/Errors.h"
 
 #include <cerrno>
 

@@ -1,11 +1,11 @@
-#include "app/auswertung/TrfReader.h"
+#include "tournament/TrfReader.h"
 
 #include <algorithm>
 #include <map>
 
-#include "app/auswertung/Errors.h"
-#include "app/auswertung/Numbers.h"
-#include "app/auswertung/Text.h"
+#include "tournament/Errors.h"
+#include "tournament/Numbers.h"
+#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/auswertung/PlayersCsv.h"
-#include "app/auswertung/TrfReader.h"
+#include "tournament/PlayersCsv.h"
+#include "tournament/TrfReader.h"
 #include "engine/Tournament.h"
 
 namespace pavona::auswertung {
