@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tournament/Assemble.h"
 #include "app/auswertung/Output.h"
+#include "tournament/Assemble.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Tournament.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
-#include "engine/Tournament.h"
 
 namespace pavona::auswertung {
 

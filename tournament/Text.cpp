@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tournament/Errors.h"
 #include "engine/Utf8.h"
+#include "tournament/Errors.h"
 
 namespace pavona::auswertung {
 

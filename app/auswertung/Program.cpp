@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/auswertung/Files.h"
+#include "engine/Tournament.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
-#include "app/auswertung/Files.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
-#include "engine/Tournament.h"
 
 #ifndef PAVONA_VERSION
 #define PAVONA_VERSION "0"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tournament/Text.h"
 #include "tests/app/Helpers.h"
+#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/Helpers.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
-#include "tests/app/Helpers.h"
 
 namespace pavona::auswertung {
 namespace {
