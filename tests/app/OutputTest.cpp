@@ -45,12 +45,12 @@ TEST(Output, TextTableIsAlignedByDisplayWidth) {
     const auto o = RunProgram({"@round-robin.trf", "-p", "@round-robin.csv"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto lines = Lines(o.out);
-    ASSERT_EQ(lines.size(), 10u) << o.out;
+    ASSERT_EQ(lines.size(), 15u) << o.out;
     EXPECT_EQ(lines[0], "Vereinsmeisterschaft Gruppe A");
-    EXPECT_EQ(lines[1], "letzter Tag 06.03.2026 · DWZ bis 7.6.2026 · 6 Spieler") << lines[1];
-    const std::string& header = lines[3];
+    EXPECT_EQ(lines[5], "Regeln:  DWZ bis 7.6.2026, nach dem letzten Tag 06.03.2026") << lines[5];
+    const std::string& header = lines[8];
     const int neuEnd = DisplayWidth(header.substr(0, header.find("Neu") + 3));
-    for (std::size_t i = 4; i < 10; ++i) {
+    for (std::size_t i = 9; i < 15; ++i) {
         for (int back = 0; back < 4; ++back) {
             const std::string c = AtDisplayColumn(lines[i], neuEnd - back);
             EXPECT_TRUE(c.size() == 1 && c[0] >= '0' && c[0] <= '9') << lines[i];
@@ -85,9 +85,12 @@ TEST(Output, JsonEscapesAndCarriesTheParts) {
 TEST(Output, CsvQuotesWhatNeedsIt) {
     const auto o = RunProgram({"@swiss-byes.trf", "-p", "@swiss-byes.csv", "--format", "csv"});
     ASSERT_EQ(o.status, 0) << o.err;
-    ASSERT_TRUE(
-        o.out.starts_with("\xEF\xBB\xBFNr;Name;FIDE-ID;Alt;Partien;Punkte;Erwartet;Schnitt;K;"));
-    EXPECT_NE(o.out.find("\r\n1;Adler, Anton;24700001;1990;3;2,5;"), std::string::npos) << o.out;
+    ASSERT_TRUE(o.out.starts_with("\xEF\xBB\xBFTurnier;Schnellturnier mit Freilosen\r\n"));
+    EXPECT_NE(
+        o.out.find("\r\n\r\nNr;Name;FIDE-ID;Alt;Index;Alter;Partien;Punkte;Erwartet;Schnitt;K;"),
+        std::string::npos);
+    EXPECT_NE(o.out.find("\r\n1;Adler, Anton;24700001;1990;12;56;3;2,5;"), std::string::npos)
+        << o.out;
 }
 
 }  // namespace
