@@ -1,5 +1,6 @@
 #include "app/auswertung/Output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -407,6 +408,20 @@ std::string FormatText(const Report& report) {
                          r.points, shown(r.expected, {}), shown(r.average, {}),
                          shown(r.coefficient, {}), shown(r.performance, {}), shown(r.newRating, {}),
                          shown(r.change, {}), Join(r.notes, "; ")});
+    }
+    // In a column with marks (Alt, Index, Alter) the unmarked values leave the mark's place
+    // free, so that the digits stay aligned.
+    for (std::size_t c = 2; marked && c <= 4; ++c) {
+        const auto hasMark = [c](const std::vector<std::string>& row) {
+            return row[c].ends_with('*');
+        };
+        if (std::any_of(cells.begin(), cells.end(), hasMark)) {
+            for (auto& row : cells) {
+                if (!hasMark(row)) {
+                    row[c] += ' ';
+                }
+            }
+        }
     }
     std::vector<int> width(cells.front().size(), 0);
     for (const auto& row : cells) {
