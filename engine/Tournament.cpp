@@ -274,6 +274,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
@@ -321,6 +322,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
