@@ -83,23 +83,25 @@ class OutputFile : public ::testing::Test {
     void SetUp() override {
         // A copy, so that a fault that overwrites the input spoils no test data.
         trf_ = dir_.Write("turnier.trf", ReadText(DataPath("worked-2026.trf")));
+        players_ = dir_.Write("spieler.csv", ReadText(DataPath("worked.csv")));
         if (::geteuid() == 0) {
             // nobody works in the directory too.
             ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);
         }
         fs::permissions(dir_.path(), fs::perms::all);
-        const Ran plain = RunProgram({trf_, "-o", At("erwartet.txt")});
+        const Ran plain = RunProgram({trf_, "--players", players_, "-o", At("erwartet.txt")});
         ASSERT_EQ(plain.status, 0) << plain.err;
         result_ = ReadText(At("erwartet.txt"));
         ASSERT_LT(result_.size(), 65536u);
         fs::remove(At("erwartet.txt"));
     }
     std::string At(const std::string& name) const { return (dir_.path() / name).string(); }
-    // What the directory holds besides the input file.
+    // What the directory holds besides the input files.
     std::vector<std::string> Others() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
-            if (entry.path().filename() != "turnier.trf") {
+            if (entry.path().filename() != "turnier.trf" &&
+                entry.path().filename() != "spieler.csv") {
                 names.push_back(entry.path().filename().string());
             }
         }
@@ -113,6 +115,7 @@ class OutputFile : public ::testing::Test {
 
     const testing::ScratchDir dir_;
     std::string trf_;
+    std::string players_;
     std::string result_;
 };
 
@@ -147,6 +150,13 @@ TEST_F(OutputFile, WhatStandsAtTheTargetDecides) {
              EXPECT_EQ(fs::status(t).permissions() & fs::perms::mask, fs::perms(0444));
          }},
         {"the input file", [this] { return trf_; }, {}, "sie ist die Eingabedatei", unchangedInput},
+        {"the players file",
+         [this] { return players_; },
+         {},
+         "sie ist die Eingabedatei",
+         [this](const std::string& t) {
+             EXPECT_EQ(ReadText(t), ReadText(DataPath("worked.csv")));
+         }},
         {"the input file through a link",
          [this] {
              fs::create_symlink("turnier.trf", At("verweis.txt"));
@@ -213,7 +223,7 @@ TEST_F(OutputFile, WhatStandsAtTheTargetDecides) {
             continue;  // cannot be made here
         }
         const auto before = Others();
-        const Ran run = RunProgram({trf_, "-o", target}, c.how);
+        const Ran run = RunProgram({trf_, "--players", players_, "-o", target}, c.how);
         if (c.refusal.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.err, "");
@@ -229,7 +239,8 @@ TEST_F(OutputFile, WhatStandsAtTheTargetDecides) {
 // A run killed while it writes leaves its temporary file; the next run removes it.
 TEST_F(OutputFile, TheNextRunRemovesWhatAKilledOneLeft) {
     const std::string target = dir_.Write("ergebnis.txt", "alt\n");
-    const Ran killed = RunProgram({trf_, "-o", target}, {.asNobody = false, .fileSizeLimit = 8});
+    const Ran killed = RunProgram({trf_, "--players", players_, "-o", target},
+                                  {.asNobody = false, .fileSizeLimit = 8});
     ASSERT_EQ(killed.status, -SIGXFSZ);
     EXPECT_EQ(ReadText(target), "alt\n");
     const auto left = Others();
@@ -237,7 +248,7 @@ TEST_F(OutputFile, TheNextRunRemovesWhatAKilledOneLeft) {
     EXPECT_TRUE(std::regex_match(left[0], std::regex(R"(\.ergebnis\.txt\.tmp\.[0-9]+\.\w{6})")))
         << left[0];
 
-    const Ran next = RunProgram({trf_, "-o", target});
+    const Ran next = RunProgram({trf_, "--players", players_, "-o", target});
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(ReadText(target), result_);
     EXPECT_EQ(Others(), std::vector<std::string>{"ergebnis.txt"});
