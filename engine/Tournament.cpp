@@ -133,8 +133,8 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
                 }
             }
             if (FirstRatingAllowed(p.rules, games, points2)) {
-                const bool draw = p.rules == RuleSetId::Wo2026 && points2 == 2 * games;
-                start[i] = StartValue(sum, games, points2, draw);
+                // Over his real games: the fictitious draw of 100 % belongs to the steps.
+                start[i] = StartValue(sum, games, points2, false);
                 reached.push_back(i);
             }
         }

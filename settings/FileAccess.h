@@ -1,26 +1,11 @@
 #pragma once
-// Reading Pavona2.ini, and changing it under an advisory lock with an atomic replace.
-
-#include <sys/stat.h>
+// Changing Pavona2.ini under an advisory lock with an atomic replace.
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace pavona::settings::file {
-
-// The file's bytes; nothing when it is missing, unreadable or no regular file. `status` receives
-// what fstat says of the file that was read.
-std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status);
-
-// Reads the file in pieces, handing each with its offset to `same` until it says no. True when
-// the file is a regular one that it took to the end; `status` as above.
-bool ReadsAs(const std::string& path, struct stat* status,
-             const std::function<bool(std::size_t offset, std::string_view piece)>& same);
-
-// Whether the path names a regular file that can be opened for reading.
-bool Readable(const std::string& path);
 
 // What a change makes of the file's bytes; nothing when the file stays as it is.
 using Edit = std::function<std::optional<std::string>(std::string&& bytes)>;

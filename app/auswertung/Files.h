@@ -10,8 +10,9 @@ namespace pavona::auswertung {
 // Throws FileError when the file cannot be read, or is larger than the program takes.
 std::string ReadFile(const std::string& path);
 
-// Writes the text to a new file beside path, flushes it to the disk and renames it over path.
-// On any error the temporary file is removed, path stays as it was and FileError is thrown.
+// Replaces path atomically with the text (base::WriteFile: links written through, devices and
+// FIFOs written to, write-protected files refused). On any error path stays as it was and
+// FileError is thrown.
 void ReplaceFile(const std::string& path, std::string_view text);
 
 }  // namespace pavona::auswertung
