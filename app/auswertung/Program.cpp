@@ -94,7 +94,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             if (hasValue) {
                 throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
-            (arg == "--lift" ? o.lift : o.strict) = true;
+            if (arg == "--lift") {
+                o.lift = true;
+            } else {
+                o.strict = true;
+            }
         } else if (arg == "--players" || arg == "-p") {
             needValue("--players");
             o.playersPath = std::string(value);
