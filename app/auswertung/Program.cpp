@@ -94,7 +94,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             if (hasValue) {
                 throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
-            (arg == "--lift" ? o.lift : o.strict) = true;
+            if (arg == "--lift") {
+                o.lift = true;
+            } else {
+                o.strict = true;
+            }
         } else if (arg == "--players" || arg == "-p") {
             needValue("--players");
             o.playersPath = std::string(value);
@@ -170,9 +174,9 @@ Die Turnierdatei:
   (Gegner, Farbe, Ergebnis); Turnierdaten aus 012, 022, 042, 052 und 132. Letzter Turniertag
   ist das späteste Rundendatum aus 132, sonst das Enddatum aus 052; weichen beide ab, wird
   das gemeldet. Fehlt beides, sind die Regeln mit --rules zu nennen.
-  Ein unlesbares Geschlecht, ein unbekannter Titel, eine ungültige FIDE-ID oder ein
-  ungültiges Geburtsdatum wird mit Zeile und Spalte gemeldet und gilt als fehlend; die
-  Datei abgelehnt wird nur bei dem, ohne das keine Auswertung geht (Startnummern,
+  Ein unbekanntes Geschlecht, ein unbekannter Titel, eine ungültige FIDE-ID oder ein
+  ungültiges Geburtsdatum wird mit Zeile und Spalte gemeldet und gilt als fehlend;
+  abgelehnt wird die Datei nur bei dem, ohne das keine Auswertung geht (Startnummern,
   Wertungszahlen, Gegner, Ergebnisse).
   TRF26: Zeilen "GER" im Aufbau der Spielerzeile tragen die DWZ (Spalten 49-52) zur
   Startnummer (Spalten 5-8).
@@ -184,7 +188,7 @@ Die Turnierdatei:
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
-  Windows-1252. Spalten (Reihenfolge beliebig, weitere werden übergangen):
+  Windows-1252. Spalten (Reihenfolge beliebig, weitere werden gemeldet und übergangen):
     Name, FIDE-ID, DWZ (auch "1850-45" für DWZ und Index), Index, Geburtsjahr,
     K (FIDE-Entwicklungskoeffizient, nur unter fide),
     Restpartien (Partien früherer Turniere für eine Erstbewertung:
@@ -215,7 +219,8 @@ Standardfehlerausgabe. Vor der Tabelle stehen die Turnierdaten (Ort, Termin, Run
 gewertete und nicht gewertete Partien, Regelwerk); die Tabelle zeigt je Spieler auch Index
 und Alter, mit denen gewertet wurde. Ein Wert, der in keiner Datei stand, ist mit „*“
 markiert (CSV: Spalten „Quelle …“ mit Turnierdatei, Spielerdatei oder Vorgabe; JSON:
-"sources"). Exit-Status 0 bei Erfolg, 2 bei einem Fehler.
+"sources"). Exit-Status 0 bei Erfolg, 2 bei einem Fehler (mit --streng auch bei einem
+Hinweis).
 )";
 }
 

@@ -46,6 +46,8 @@ TEST_F(Process, HelpAndVersion) {
     EXPECT_NE(help.out.find("Kalenderjahr des letzten Turniertags minus Geburtsjahr"),
               std::string::npos);
     EXPECT_NE(help.out.find("Partien unter einem Zug"), std::string::npos);
+    EXPECT_NE(help.out.find("--streng         jeder Hinweis"), std::string::npos);
+    EXPECT_NE(help.out.find("Fehlt der Index, gilt 1"), std::string::npos);
 
     const auto version = Run("--version");
     EXPECT_EQ(version.status, 0);

@@ -87,6 +87,14 @@ TEST(TrfReader, Utf8NamesPaddedByBytes) {
     EXPECT_EQ(trf.players[1].rounds.at(0).opponent, 1);
     EXPECT_EQ(trf.players[0].fideId, "12345678");
     EXPECT_TRUE(trf.notices.empty());
+    // Counted by characters this line only loses its birth date ("980/01/01"); by bytes it reads
+    // whole, and that reading wins.
+    const std::string c = "001    3 m    Jäger, Jan" + std::string(22, ' ') +
+                          "      GER    12345680 1980/01/01  0.0\n";
+    const TrfFile third = ReadTrf(head + a + b + c, "bytes.trf");
+    EXPECT_TRUE(third.notices.empty()) << third.notices.front();
+    EXPECT_EQ(third.players.at(2).birthYear, 1980);
+    EXPECT_EQ(third.players.at(2).fideId, "12345680");
     try {
         ReadTrf(head + a.substr(0, 48) + "x" + a.substr(49) + b, "bytes.trf");
         ADD_FAILURE();
