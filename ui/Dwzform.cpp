@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/EvaluateState.h"
 #include "engine/Narrow.h"
 #include "engine/TextToInt.h"
 #include "settings/ProfileFile.h"
@@ -123,7 +124,7 @@ void DeriveCoefficient() {
 }
 
 bool IsClassic() {
-    return Form1->RuleSet() == pavona::RuleSetId::Klassisch;
+    return Form1->Rules().classic;
 }
 
 // A number with up to `decimals` decimals, trailing zeros dropped: 0,875, 1,667, 28.
@@ -141,27 +142,12 @@ QString Decimal(double value, int decimals) {
     return text;
 }
 
-// The coefficient as the set gives it: K from 8 June 2026 with its one decimal, E and FIDE's K
-// whole.
-QString CoefficientText(pavona::RuleSetId id, double value) {
-    if (id == pavona::RuleSetId::Wo2026) {
-        return QLocale().toString(value, 'f', 1);
+// The coefficient with the set's decimals: K from 8 June 2026 with one, E and FIDE's K whole.
+QString CoefficientText(const pavona::RuleSetInfo& rules, double value) {
+    if (rules.coefficientDecimals > 0) {
+        return QLocale().toString(value, 'f', rules.coefficientDecimals);
     }
     return WholeNumber(value);
-}
-
-// Red, as for the classic E: a correction of the coefficient is in force.
-bool Corrected(pavona::RuleSetId id, const pavona::Coefficient& c) {
-    switch (id) {
-        case pavona::RuleSetId::WoBis2026:
-            return c.byHand || c.fB != 1 || c.sBr != 0 || c.cap != 0;
-        case pavona::RuleSetId::Wo2026:
-            return c.byHand || c.a != 0 || c.b != 1 || c.cap != 0;
-        case pavona::RuleSetId::Klassisch:
-        case pavona::RuleSetId::FideElo:
-            break;
-    }
-    return c.byHand;
 }
 
 }  // namespace
@@ -405,7 +391,7 @@ void TForm1::FormClose() {
         file.WriteInteger("GebDat", "Tag", Calc.GebTag);
         file.WriteInteger("GebDat", "TIndex", Calc.TIndex);
         // A file that never named a rule set stays as it was while Klassisch is in force.
-        if (ruleSet_ != pavona::RuleSetId::Klassisch || ruleSetStored_) {
+        if (ruleSet_ != pavona::RuleSets().front().id || ruleSetStored_) {
             file.WriteString(kRuleSetSection, kRuleSetKey, pavona::Info(ruleSet_).key);
         }
     } catch (const pavona::Error&) {
@@ -546,7 +532,7 @@ void TForm1::FormKeyPress(int& key) {
 // The spin buttons
 
 void TForm1::SpinButton1UpClick() {
-    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+    if (!Rules().classic) {
         StepCoefficient(+1);
         return;
     }
@@ -558,7 +544,7 @@ void TForm1::SpinButton1UpClick() {
 }
 
 void TForm1::SpinButton1DownClick() {
-    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+    if (!Rules().classic) {
         StepCoefficient(-1);
         return;
     }
@@ -621,48 +607,40 @@ void TForm1::SetRuleSet(pavona::RuleSetId id) {
     ruleSet_ = id;
     coefficientByHand_.reset();
     result_ = {};
-    const bool classic = id == pavona::RuleSetId::Klassisch;
+    const pavona::RuleSetInfo& rules = Rules();
+    const bool classic = rules.classic;
     EKoeffLabel->setGeometry(kEKoeffLabelGeometry);
-    EKoeffLabel->setText(ui::FromStd(pavona::Info(id).coefficientLabel));
+    EKoeffLabel->setText(ui::FromStd(rules.coefficientLabel));
     ui::FitToText(EKoeffLabel);
-    neueDwzLabel->setText(id == pavona::RuleSetId::FideElo ? QStringLiteral("neue Elo")
-                                                           : QStringLiteral("neue DWZ"));
+    neueDwzLabel->setText(QStringLiteral("neue ") + ui::FromStd(rules.ratingName));
     ui::FitToText(neueDwzLabel);
     ui::SetHint(neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
     // Under Klassisch the field keeps its edit menu; the label has none.
     EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     // K with its decimal needs the two pixels Qt keeps inside the frame.
-    const int margin = id == pavona::RuleSetId::Wo2026 ? -2 : 0;
+    const int margin = rules.coefficientDecimals > 0 ? -2 : 0;
     EKoeffEdit->setTextMargins(margin, 0, margin, 0);
 }
 
 // The set's name and the parts its coefficient came from, as disabled entries.
 void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
-    using pavona::RuleSetId;
-    const pavona::Coefficient& c = result_.coefficient;
+    const pavona::RuleSetInfo& rules = Rules();
     QStringList lines;
-    lines << ui::FromStd(pavona::Info(ruleSet_).name);
-    const bool evaluated = OldRatingGiven() && c.value > 0;
+    lines << ui::FromStd(rules.name);
+    const bool evaluated = OldRatingGiven() && result_.coefficient.has_value();
     if (!evaluated) {
         lines << QStringLiteral("(noch keine Auswertung mit alter Wertungszahl)");
-    } else if (ruleSet_ == RuleSetId::Wo2026) {
-        lines << QStringLiteral("K0 (Grundwert) = %1").arg(c.k0)
-              << QStringLiteral("a (Erfolgszuschlag) = %1").arg(Decimal(c.a, 3))
-              << QStringLiteral("b (Bremsfaktor) = %1").arg(Decimal(c.b, 3));
-    } else if (ruleSet_ == RuleSetId::WoBis2026) {
-        lines << QStringLiteral("E0 = (R0/1000)^4 + J = %1").arg(Decimal(c.e0, 3))
-              << QStringLiteral("fB (Beschleunigungsfaktor) = %1").arg(Decimal(c.fB, 3))
-              << QStringLiteral("SBr (Bremszuschlag) = %1").arg(Decimal(c.sBr, 3));
-        if (c.cap != 0) {
-            lines << QStringLiteral("Obergrenze = %1").arg(c.cap);
+    } else {
+        const pavona::Coefficient& c = *result_.coefficient;
+        for (const pavona::CoefficientPart& part : rules.coefficientParts(c)) {
+            if (part.value) {
+                lines << QStringLiteral("%1 = %2").arg(ui::FromStd(part.label),
+                                                       Decimal(*part.value, 3));
+            }
         }
-    }
-    if (evaluated) {
-        const QString name =
-            ruleSet_ == RuleSetId::WoBis2026 ? QStringLiteral("E") : QStringLiteral("K");
         lines << QStringLiteral("%1 = %2%3")
-                     .arg(name, CoefficientText(ruleSet_, c.value),
+                     .arg(ui::FromStd(rules.coefficientSymbol), CoefficientText(rules, c.value),
                           c.byHand ? QStringLiteral(" (von Hand)") : QString());
     }
     if (CoefficientMenu == nullptr) {  // made when first asked for, not at start
@@ -690,10 +668,10 @@ void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
 // Steps go to the next whole number: 24,5 up gives 25, down 24. They stay within 1 and the
 // largest coefficient the set gives.
 void TForm1::StepCoefficient(int direction) {
-    const double shown = result_.coefficient.value;
-    const double next =
-        std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1, 1.0,
-                   static_cast<double>(pavona::Info(ruleSet_).largestCoefficient));
+    // Without an old rating there is no coefficient; a step starts from nothing, as at 0.
+    const double shown = result_.coefficient ? result_.coefficient->value : 0;
+    const double next = std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1,
+                                   1.0, static_cast<double>(Rules().largestCoefficient));
     if (next == shown) {
         return;
     }
@@ -710,21 +688,13 @@ bool OldRatingGiven() {
 
 void Recalculate() {
     if (IsClassic()) {
-        pavona::EvaluateState(pavona::RuleSetId::Klassisch, Calc, OldRatingGiven());
+        pavona::EvaluateState(Form1->RuleSet(), Calc, OldRatingGiven());
     } else {
-        // The classic E stays as the classic rules left it, for a switch back.
-        const std::int16_t classicE = Calc.EKoeff;
-        try {
-            const pavona::PlayerResult result = pavona::EvaluateState(
-                Form1->RuleSet(), Calc, OldRatingGiven(), Form1->CoefficientByHand());
-            if (!Calc.CalcBlocked) {  // blocked: nothing was evaluated
-                Form1->SetLastResult(result);
-            }
-        } catch (...) {
-            Calc.EKoeff = classicE;
-            throw;
+        const pavona::PlayerResult result = pavona::EvaluateState(
+            Form1->RuleSet(), Calc, OldRatingGiven(), Form1->CoefficientByHand());
+        if (!Calc.CalcBlocked) {  // blocked: nothing was evaluated
+            Form1->SetLastResult(result);
         }
-        Calc.EKoeff = classicE;
     }
     ShowResults();
 }
@@ -752,25 +722,23 @@ void ShowNoGames(TForm1* f) {
 // The display under the other sets: a result the set does not define stays empty.
 void ShowRuleSetResults() {
     TForm1* f = Form1;
-    const pavona::CalcState& s = Calc;
     const pavona::PlayerResult& r = f->LastResult();
     const bool oldRatingGiven = OldRatingGiven();
-    // Every set's coefficient is positive once derived; without an old rating there is none.
-    const bool evaluated = oldRatingGiven && r.coefficient.value > 0;
+    const pavona::RuleSetInfo& rules = f->Rules();
+    const bool evaluated = oldRatingGiven && r.coefficient.has_value();
 
-    SetTextColour(f->EKoeffEdit, evaluated && Corrected(f->RuleSet(), r.coefficient)
-                                     ? QColor(255, 0, 0)
-                                     : QColor(0, 0, 0));
-    f->EKoeffEdit->setText(evaluated ? CoefficientText(f->RuleSet(), r.coefficient.value)
+    SetTextColour(f->EKoeffEdit, evaluated && rules.corrected(*r.coefficient) ? QColor(255, 0, 0)
+                                                                              : QColor(0, 0, 0));
+    f->EKoeffEdit->setText(evaluated ? CoefficientText(rules, r.coefficient->value)
                                      : QStringLiteral("**"));
     ui::SetHint(f->neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
 
-    if (s.Runden == 0) {
+    if (r.games == 0) {
         ShowNoGames(f);
     } else {
-        f->PunkteEdit->setText(General(s.Punkte));
-        f->NiveauEdit->setText(WholeNumberOrEmpty(s.Niveau));
-        f->RundenEdit->setText(QString::number(s.Runden));
+        f->PunkteEdit->setText(General(r.points));
+        f->NiveauEdit->setText(WholeNumberOrEmpty(r.average));
+        f->RundenEdit->setText(QString::number(r.games));
         f->LeistungEdit->setText(r.performance ? QString::number(*r.performance) : QString());
         if (!r.newRating) {
             f->neueDWZEdit->setText(QString());
@@ -783,15 +751,16 @@ void ShowRuleSetResults() {
                                                        "wird nicht veröffentlicht"));
         }
         f->DifferenzEdit->setText(oldRatingGiven && r.change ? SignedNumber(*r.change) : QString());
-        if (oldRatingGiven) {
-            f->EwertEdit->setText(ThreeDecimals(r.expected));
+        if (!r.expected) {
+            f->EwertEdit->setText(QString());
+        } else if (oldRatingGiven) {
+            f->EwertEdit->setText(ThreeDecimals(*r.expected));
         } else {
-            f->EwertEdit->setText(r.newRating ? InParentheses(ThreeDecimals(r.expected))
-                                              : QString());
+            f->EwertEdit->setText(InParentheses(ThreeDecimals(*r.expected)));
         }
     }
 
-    if (s.Runden > 8) {
+    if (r.games > 8) {
         Form2->OpenBottomAligned();
     }
 }

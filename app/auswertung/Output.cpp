@@ -14,14 +14,6 @@ namespace {
 
 constexpr std::string_view kNone = "–";
 
-bool UsesK(RuleSetId rules) {
-    return rules == RuleSetId::Wo2026 || rules == RuleSetId::FideElo;
-}
-
-int CoefficientDecimals(RuleSetId rules) {
-    return rules == RuleSetId::Wo2026 ? 1 : 0;
-}
-
 std::string DateText(const Date& d) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d.day, d.month, d.year);
@@ -78,12 +70,12 @@ Row MakeRow(const Report& report, std::size_t i) {
         row.average = GermanNumber(r.average, 0);
         // A new player without a first rating has no rating to expect points from.
         if (tr.oldRating || r.newRating) {
-            row.expected = GermanNumber(r.expected, 3);
+            row.expected = GermanNumber(r.expected.value_or(0), 3);
         }
     }
-    if (r.coefficient.value > 0) {
+    if (r.coefficient && r.coefficient->value > 0) {
         row.coefficient =
-            GermanNumber(r.coefficient.value, CoefficientDecimals(report.result.rules));
+            GermanNumber(r.coefficient->value, Info(report.result.rules).coefficientDecimals);
     }
     if (r.performance) {
         row.performance = std::to_string(*r.performance);
@@ -118,7 +110,7 @@ Row MakeRow(const Report& report, std::size_t i) {
     if (!r.published) {
         row.notes.push_back("unter 1400, nicht veröffentlicht");
     }
-    if (r.coefficient.byHand) {
+    if (r.coefficient && r.coefficient->byHand) {
         row.notes.push_back("K aus der Spielerdatei");
     }
     return row;
@@ -290,7 +282,7 @@ std::string FormatText(const Report& report) {
     facts.push_back(std::to_string(t.players.size()) + " Spieler");
     out += Join(facts, " · ") + "\n\n";
 
-    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    const std::string coefficient = std::string(Info(report.result.rules).coefficientSymbol);
     std::vector<std::vector<std::string>> cells = {{"Nr", "Name", "Alt", "Partien", "Punkte",
                                                     "Erwartet", "Schnitt", coefficient, "Leistung",
                                                     "Neu", "Diff", "Bemerkung"}};
@@ -339,7 +331,7 @@ std::string FormatCsv(const Report& report) {
         }
         return quoted + "\"";
     };
-    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    const std::string coefficient = std::string(Info(report.result.rules).coefficientSymbol);
     std::string out = "\xEF\xBB\xBF";
     out += "Nr;Name;FIDE-ID;Alt;Partien;Punkte;Erwartet;Schnitt;" + coefficient +
            ";Leistung;Neu;Differenz;Erstbewertung;Stufe;Sonderwertung;Restpartien;Bemerkung\r\n";
@@ -423,17 +415,18 @@ std::string FormatJson(const Report& report) {
         j.Field("average", r.average);
         j.Field("expected", r.expected);
         j.Key("coefficient");
-        j.Open('{');
-        j.Field("value", r.coefficient.value);
-        j.Field("byHand", r.coefficient.byHand);
-        j.Field("e0", r.coefficient.e0);
-        j.Field("fB", r.coefficient.fB);
-        j.Field("sBr", r.coefficient.sBr);
-        j.Field("cap", r.coefficient.cap);
-        j.Field("k0", r.coefficient.k0);
-        j.Field("a", r.coefficient.a);
-        j.Field("b", r.coefficient.b);
-        j.Close('}');
+        if (r.coefficient) {
+            // Exactly the set's own parts.
+            j.Open('{');
+            j.Field("value", r.coefficient->value);
+            j.Field("byHand", r.coefficient->byHand);
+            for (const CoefficientPart& part : info.coefficientParts(*r.coefficient)) {
+                j.Field(part.key, part.value);
+            }
+            j.Close('}');
+        } else {
+            j.Value(std::optional<double>());
+        }
         j.Field("performance", r.performance);
         j.Field("newRating", r.newRating);
         j.Field("change", r.change);
