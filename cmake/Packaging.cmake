@@ -80,5 +80,5 @@ pavona-auswertung wertet ganze Turniere aus einer TRF-Datei aus.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)

@@ -116,6 +116,7 @@ TEKoDialog::TEKoDialog()
         RegelwerkComboBox->addItem(ui::FromStd(info.name));
     }
     RegelwerkComboBox->setFocusPolicy(Qt::StrongFocus);
+    RegelwerkComboBox->setAccessibleName(QStringLiteral("Regelwerk"));
     for (QLabel* small : {Label2, EKoMaxDatum, Label4}) {
         small->setFont(ui::SansFont(13, false));
     }
@@ -225,6 +226,10 @@ void TEKoDialog::RegelwerkComboBoxChange() {
         return;
     }
     Form1->SetRuleSet(sets[static_cast<std::size_t>(choice)].id);
+    // An index above what one set keeps is what was typed, for the next set.
+    if (typedIndex_) {
+        Calc.TIndex = std::min(*typedIndex_, Form1->Rules().largestIndex);
+    }
     UpdateNotes();
     Recalculate();
 }
@@ -329,6 +334,7 @@ void TEKoDialog::Button1Click() {
     Calc.GebMonat = Convert(GebMonatEdit);
     Calc.GebTag = Convert(GebTagEdit);
     Calc.TIndex = Convert(TIndexEdit);
+    typedIndex_ = Calc.TIndex;
     if (Calc.GebJahr < 1970) {
         Calc.GebJahr = 1970;
     }
