@@ -10,14 +10,11 @@
 
 #include "app/auswertung/Files.h"
 #include "engine/Tournament.h"
+#include "pavona/Version.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
-
-#ifndef PAVONA_VERSION
-#define PAVONA_VERSION "0"
-#endif
 
 namespace pavona::auswertung {
 
@@ -226,7 +223,7 @@ Standardfehlerausgabe. Exit-Status 0 bei Erfolg, 2 bei einem Fehler.
 }
 
 std::string VersionText() {
-    return std::string(kProgram) + " " + PAVONA_VERSION + "\n";
+    return std::string(kProgram) + " " + kVersion + "\n";
 }
 
 RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
