@@ -128,7 +128,7 @@ ui::SpinButton* MakeSpin(QWidget* parent, const char* name, const QString& acces
 
 TForm1::TForm1() : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
     setObjectName(QStringLiteral("Form1"));
-    ui::SetCaption(this, QStringLiteral("Pavona                V 1.71"));
+    ui::SetCaption(this, QString::fromLatin1(kClassicCaption));
     setFont(ui::SystemFont(16));
     setFixedSize(271, 338);
     move(293, 107);

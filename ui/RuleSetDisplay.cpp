@@ -57,7 +57,7 @@ void SpeakRuleSet(TForm1* f) {
                                                     QStringLiteral(" niedriger"));
     f->neueDWZEdit->setAccessibleName(f->neueDwzLabel->text());
     // The set in force at a glance, without moving a control.
-    ui::SetCaption(f, classic ? QStringLiteral("Pavona                V 1.71")
+    ui::SetCaption(f, classic ? QString::fromLatin1(kClassicCaption)
                               : QStringLiteral("Pavona · ") + ui::FromStd(rules.name));
     // Under Klassisch the field keeps its edit menu; the label has none.
     f->EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);

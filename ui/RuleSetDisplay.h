@@ -11,6 +11,9 @@
 class QLineEdit;
 class TForm1;
 
+// The main window's caption under Klassisch.
+inline constexpr const char* kClassicCaption = "Pavona                V 1.71";
+
 void SetTextColour(QLineEdit* field, const QColor& colour);
 // "Neue DWZ-Zahl", "Neue Elo-Zahl".
 QString NewRatingHint(const pavona::RuleSetInfo& rules);
