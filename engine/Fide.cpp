@@ -194,9 +194,12 @@ TournamentResult EvaluateFideTournament(const RuleSetInfo& info, const Tournamen
                 points += g.points;
             }
         }
+        if (year && p.birthYear) {
+            out.age = TournamentAge(p, year);
+        }
         std::optional<double> k;
         if (p.fideRating) {
-            const bool junior = TournamentAge(p, year) <= 18;
+            const bool junior = out.age && *out.age <= 18;
             k = p.fideK ? CheckedKByHand(static_cast<double>(*p.fideK))
                         : KByRules(*p.fideRating, junior);
         }

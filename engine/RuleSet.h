@@ -81,8 +81,10 @@ struct RuleSetInfo {
     // The classic calculator: the windows keep their own display for it.
     bool classic;
 
-    // The rating: "DWZ" or "Elo".
+    // The rating: "DWZ" or "Elo", and whether a tournament's players count with their FIDE
+    // rating rather than their DWZ.
     std::string_view ratingName;
+    bool fideRatings;
     // The coefficient: the main window's label, its symbol, its decimals and the most the
     // set's rules give (0: no bound); whether a result's parts mean a correction is in force.
     std::string_view coefficientLabel;

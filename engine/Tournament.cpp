@@ -267,6 +267,7 @@ TournamentResult EvaluateClassicTournament(const RuleSetInfo& info, const Tourna
     }
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
@@ -316,6 +317,7 @@ TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tou
     out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
