@@ -329,6 +329,30 @@ TEST(DwzTournament, PlayerBAgainstTwoNewPlayers) {
     EXPECT_EQ(br.newRating, 2081);
 }
 
+// The engine reads no clock: without a last day the caller's year counts, and without either a
+// player counts as an adult, as without a birth year. Here a junior of 2010 (16 in 2026) wins
+// against a player of his rating: K0 32 (index 20, up to 25), a = (2000 - 1400) / 30 = 20, K 52;
+// as an adult K0 28, a 4, K 32.
+TEST(DwzTournament, TheAgeGoesByTheCallersYear) {
+    Builder b;
+    const int junior = b.Add("Jung", 1400, 2010, 20);
+    b.Game(junior, b.Add("Alt", 1400), 1);
+    b.t.lastDay = Date{2026, 7, 1};
+    const TournamentResult dated = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    b.t.lastDay.reset();
+    const TournamentResult given = EvaluateTournament(RuleSetId::Wo2026, b.t, {.year = 2026});
+    const TournamentResult none = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    b.t.players[0].birthYear.reset();
+    const TournamentResult adult = EvaluateTournament(RuleSetId::Wo2026, b.t, {.year = 2026});
+    const auto k = [junior](const TournamentResult& r) {
+        return r.players[static_cast<std::size_t>(junior)].result.coefficient->value;
+    };
+    EXPECT_DOUBLE_EQ(k(dated), 52.0);
+    EXPECT_DOUBLE_EQ(k(given), k(dated));
+    EXPECT_DOUBLE_EQ(k(none), k(adult));
+    EXPECT_DOUBLE_EQ(k(adult), 32.0);
+}
+
 TEST(DwzTournament, InconsistentInputIsRefused) {
     struct Case {
         int opponent;
