@@ -26,7 +26,20 @@ std::string ReadFile(const std::string& path) {
     return data;
 }
 
-void ReplaceFile(const std::string& path, std::string_view text) {
+void ReplaceFile(const std::string& path, std::string_view text,
+                 const std::vector<std::string>& inputs) {
+    // Also under another name or through a link: the result would take the input's place.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        for (const std::string& input : inputs) {
+            struct stat read {};
+            if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
+                base::SameFile(target, read)) {
+                throw Error(FormatMessage(kCannotWrite, Quoted(path)) +
+                            ": sie ist die Eingabedatei");
+            }
+        }
+    }
     if (const int error = base::WriteFile(path, text); error != 0) {
         throw FileError(kCannotWrite, path, error);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pavona::auswertung {
 
@@ -11,8 +12,9 @@ namespace pavona::auswertung {
 std::string ReadFile(const std::string& path);
 
 // Replaces path atomically with the text (base::WriteFile: links written through, devices and
-// FIFOs written to, write-protected files refused). On any error path stays as it was and
-// FileError is thrown.
-void ReplaceFile(const std::string& path, std::string_view text);
+// FIFOs written to, write-protected files refused). A target that is one of the inputs (the same
+// file, by any name) is refused. On any error path stays as it was and the error is thrown.
+void ReplaceFile(const std::string& path, std::string_view text,
+                 const std::vector<std::string>& inputs);
 
 }  // namespace pavona::auswertung

@@ -279,7 +279,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             throw Error("Die Standardausgabe kann nicht geschrieben werden");
         }
     } else {
-        ReplaceFile(options.outputPath, text);
+        ReplaceFile(options.outputPath, text, {options.trfPath, options.playersPath});
     }
 }
 
