@@ -156,6 +156,14 @@ std::string_view SourceName(Source source) {
     return source == Source::Dwz ? "DWZ" : "FIDE";
 }
 
+std::string GermanDate(std::string_view iso) {
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') {
+        return std::string(iso);
+    }
+    return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
+           std::string(iso.substr(0, 4));
+}
+
 std::string FoldName(std::string_view text) {
     return auswertung::NormalisedName(text);
 }
