@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/Errors.h"
@@ -242,6 +246,34 @@ TEST_F(DatabaseTest, ACancelledImportKeepsThePreviousList) {
     // Another reader meanwhile sees the same.
     Database reader(dbPath, Database::Mode::ReadOnly);
     EXPECT_EQ(reader.Status().at(0).players, 1);
+}
+
+TEST_F(DatabaseTest, AKilledImportLeavesThePreviousListComplete) {
+    {
+        Database db(dbPath);
+        db.Import(scratch.Write("alt.csv", kDwzHeader1 + "C0001,1,A,\"Alt,Anton\",M,D,,,,,,,,\n"));
+    }
+    std::string rows;
+    for (int i = 0; i < 10000; ++i) {
+        rows += "C0327," + std::to_string(i) + ",A,\"Neu,Nina\",W,D,1990,,1600,5,,,,\n";
+    }
+    const auto file = scratch.Write("neu.csv", kDwzHeader1 + rows);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database db(dbPath);
+        db.Import(file, [](const Progress&) {
+            ::kill(::getpid(), SIGKILL);  // midway, rows written but not committed
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Database db(dbPath);
+    EXPECT_EQ(Names(db.Search("alt")), (std::vector<std::string>{"Alt, Anton"}));
+    EXPECT_TRUE(db.Search("neu").empty());
+    EXPECT_EQ(db.Status().at(0).fileName, "alt.csv");
 }
 
 TEST_F(DatabaseTest, ForeignAndNewerFilesAreRefusedUnchanged) {
