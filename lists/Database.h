@@ -79,6 +79,8 @@ struct ImportResult {
 // ~/.local/share/pavona/wertungslisten.sqlite.
 std::filesystem::path DefaultDatabasePath();
 
+// One connection to the database. An object is used by one thread at a time (it keeps its
+// prepared statements); a window that searches while another thread imports opens one each.
 class Database {
   public:
     enum class Mode {
