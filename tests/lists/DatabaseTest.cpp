@@ -180,6 +180,11 @@ TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
         {"unknown.txt", "Hallo Welt\n", "unknown.txt: Zeile 1, Spalte 1: Die Kopfzeile passt zu"},
         {"fide.txt", kFideHeader + FideLine("12x", "Ng, Li", "SGP", "1500", "20", "", ""),
          "fide.txt: Zeile 2, Spalte 1: „12x“ in der Spalte ID Number ist keine gültige Zahl"},
+        {"standard.txt",
+         "ID Number      Name                              Fed Sex Tit  WTit OTit FOA JUN26 Gms  K "
+         "B-day Flag\n",
+         "standard.txt: Zeile 1: Die Kopfzeile der FIDE-Liste nennt keine Spalten „SRtng“ und "
+         "„SK“"},
         {"tag.xml", "<playerslist><player><fideid>1</fideid><name>A, B</nam></player>",
          "tag.xml: Zeile 1, Spalte 52: Die XML-Datei ist fehlerhaft: schließendes Element passt "
          "nicht"},
