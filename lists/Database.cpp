@@ -480,6 +480,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
     ImportResult result;
     try {
         std::int64_t done = 0;
+        std::vector<std::string_view> keys;  // of the lists read so far
         Entry entry;
         while (input.Next(entry)) {
             Reader reader(*entry.stream, entry.name);
@@ -493,12 +494,10 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
                     "Die Kopfzeile passt zu keiner bekannten Liste (DWZ-Spielerliste "
                     "Version 1 oder 2, DWZ-Vereinsliste, FIDE-Liste als Text oder XML)");
             }
-            for (const ListInfo& earlier : result.lists) {
-                if (earlier.kind.starts_with(std::string(KindName(*kind)).substr(0, 12))) {
-                    throw InputError(entry.name, 0, 0,
-                                     "Die Datei enthält zwei Listen derselben Art");
-                }
+            if (std::find(keys.begin(), keys.end(), ListKey(*kind)) != keys.end()) {
+                throw InputError(entry.name, 0, 0, "Die Datei enthält zwei Listen derselben Art");
             }
+            keys.push_back(ListKey(*kind));
             Rebuild(db, *kind);
             TableSink sink(db, *kind, reader, progress, done);
             RunPipeline([&](Sink& to) { ReadList(*kind, reader, to); },

@@ -210,6 +210,11 @@ TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
         truncated.starts_with("Die ZIP-Datei „kaputt.zip“ ist beschädigt oder "
                               "unvollständig"))
         << truncated;
+    const std::string twice = Failure(
+        db,
+        scratch.Zip("zwei.zip", {{"a.csv", kDwzHeader1 + row},
+                                 {"b.csv", kDwzHeader2 + "1,C0327,3,A,\"X,Y\",M,D,,,,,,,,\n"}}));
+    EXPECT_EQ(twice, "zwei.zip/b.csv: Die Datei enthält zwei Listen derselben Art");
     EXPECT_EQ(Names(db.Search("alt")), (std::vector<std::string>{"Alt, Anton"}));
     EXPECT_EQ(db.Status().at(0).fileName, "good.csv");
 }
