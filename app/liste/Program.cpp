@@ -4,12 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "pavona/Version.h"
 #include "tournament/Errors.h"
 #include "tournament/Text.h"
-
-#ifndef PAVONA_VERSION
-#define PAVONA_VERSION "0"
-#endif
 
 namespace pavona::liste {
 
@@ -368,7 +365,7 @@ Exit-Status ist dann 2.
 }
 
 std::string VersionText() {
-    return "pavona-liste " PAVONA_VERSION "\n";
+    return std::string(kProgram) + " " + kVersion + "\n";
 }
 
 void Run(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
