@@ -229,6 +229,13 @@ TEST_F(DatabaseTest, ALongLineIsRefusedWithBoundedMemory) {
     EXPECT_EQ(message,
               "lang.csv: Zeile 2: Die Zeile ist länger als 65536 Zeichen; so sieht "
               "keine Wertungsliste aus");
+    // The same in XML: no </player> to cut a block at within 64 MB.
+    const auto xml = scratch.Path("lang.xml");
+    { std::ofstream(xml, std::ios::binary) << "<playerslist><player><name>"; }
+    std::filesystem::resize_file(xml, std::uintmax_t{2} << 30);
+    EXPECT_EQ(Failure(db, xml),
+              "lang.xml: Zeile 1: Hier endet auf 64 MB kein <player>-Element; so sieht die "
+              "FIDE-Liste nicht aus");
 }
 
 TEST_F(DatabaseTest, ACancelledImportKeepsThePreviousList) {
