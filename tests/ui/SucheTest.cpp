@@ -6,78 +6,73 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "Fixture.h"
 #include "engine/RuleSet.h"
+#include "lists/Database.h"
+#include "tests/lists/ListFiles.h"
 #include "ui/Suche.h"
 #include "ui/Unit4.h"
 
 namespace {
 
-// Invented players, in both lists' manner.
-std::vector<ListPlayer> SmallList() {
-    return {
-        {"Müller, Hans", "SK Musterstadt", 1650, 23, 1702, 1980, "12/2026"},
-        {"Müller, Anna", "SK Musterstadt", 1830, 4, std::nullopt, 2008, "12/2026"},
-        {"Müllner, Karl", "AUT", std::nullopt, std::nullopt, 2010, 1975, "12/2026"},
-        {"Mühlbauer, Eva", "TSV Beispielhausen", 1544, 12, std::nullopt, std::nullopt, "12/2026"},
-        {"Schmidt, Peter", "SC Nirgendwo", 1420, 5, std::nullopt, 1961, "12/2026"},
-    };
-}
+using pavona::lists::testing::FideLine;
+using pavona::lists::testing::kClubsHeader;
+using pavona::lists::testing::kDwzHeader2;
+using pavona::lists::testing::kFideHeader;
 
-QString Folded(const QString& text) {
-    return text.toCaseFolded().remove(QLatin1Char(' ')).remove(QLatin1Char(','));
-}
+// Invented players of both lists: the federation's players and clubs, FIDE's text list.
+const std::string kPlayers = kDwzHeader2 +
+                             "101,C0327,1044,A,\"Müller,Hans\",M,D,1980,202611,1650,23,1702,,"
+                             "4611111,GER\r\n"
+                             "102,C0327,1045,A,\"Müller,Anna\",W,D,2008,202611,1830,4,,,,\r\n"
+                             "103,C0328,7,A,\"Mühlbauer,Eva\",W,D,,202610,1544,12,,,,\r\n"
+                             "104,C0329,12,A,\"Schmidt,Peter\",M,D,1961,202501,1420,5,,,,\r\n";
+const std::string kClubs = kClubsHeader +
+                           "C0327,C,C03,SK Musterstadt\r\n"
+                           "C0328,C,C03,TSV Beispielhausen\r\n";
+const std::string kFide =
+    kFideHeader + FideLine("1610001", "Muellner, Karl", "AUT", "2010", "20", "1975", "");
 
-// The lists in memory: a name matches when it starts with the typed text.
-class MemoryLists : public RatingLists {
-  public:
-    explicit MemoryLists(std::shared_ptr<std::vector<ListPlayer>> players)
-        : players_(std::move(players)) {}
-
-    bool HasPlayers() override { return !players_->empty(); }
-    std::vector<ListPlayer> Search(const QString& text, std::size_t limit) override {
-        std::vector<ListPlayer> found;
-        for (const ListPlayer& p : *players_) {
-            if (Folded(p.name).startsWith(Folded(text)) && found.size() < limit) {
-                found.push_back(p);
-            }
-        }
-        return found;
+// A players file of the federation's list with that many invented players.
+std::string ManyPlayers(int count) {
+    std::string text = kDwzHeader2;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        text += n + ",C0400," + n + ",A,\"Spieler" + n + ",Max\",M,D,1990,202611," +
+                std::to_string(1000 + i % 1500) + ",3,,,,\r\n";
     }
-    // Reports progress in a thousand steps, then replaces the list by the small one.
-    bool Import(const QString&, const std::function<bool(double)>& progress) override {
-        for (int step = 0; step <= 1000; ++step) {
-            if (!progress(step / 1000.0)) {
-                return false;
-            }
-        }
-        *players_ = SmallList();
-        return true;
-    }
-
-  private:
-    std::shared_ptr<std::vector<ListPlayer>> players_;
-};
+    return text;
+}
 
 class SearchTest : public WindowTest {
   protected:
+    // The database of the small lists, made before the windows start.
     SearchTest() {
-        SetRatingListsOpener(
-            [players = players] { return std::make_unique<MemoryLists>(players); });
+        SetRatingListPath(DatabasePath());
+        pavona::lists::Database db(FilePath(DatabasePath()));
+        for (const auto& [name, text] :
+             {std::pair{"spieler.csv", kPlayers}, {"vereine.csv", kClubs}, {"fide.txt", kFide}}) {
+            db.Import(FilePath(WriteFile(QString::fromLatin1(name), text)));
+        }
     }
-    ~SearchTest() override { SetRatingListsOpener(nullptr); }
+    ~SearchTest() override { SetRatingListPath(QString()); }
 
-    static TSpielerSuche* Dialog() { return SpielerSuche(); }
-
-    // A file to choose in the import's file dialog.
-    QString ListFile() const {
-        const QString path = dir.filePath(QStringLiteral("liste.zip"));
+    QString DatabasePath() const { return dir.filePath(QStringLiteral("wertungslisten.sqlite")); }
+    static std::filesystem::path FilePath(const QString& path) {
+        return QFile::encodeName(path).toStdString();
+    }
+    QString WriteFile(const QString& name, const std::string& text) const {
+        const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
         return path;
     }
+
+    static TSpielerSuche* Dialog() { return SpielerSuche(); }
 
     // F3 in the focused field; the dialog comes up for it with the focus in its name field, or
     // without a list on its import button.
@@ -137,9 +132,12 @@ class SearchTest : public WindowTest {
         QDir::setCurrent(dir.path());
         return shown;
     }
+};
 
-    std::shared_ptr<std::vector<ListPlayer>> players =
-        std::make_shared<std::vector<ListPlayer>>(SmallList());
+// No list yet: the database file does not exist.
+class NoListTest : public SearchTest {
+  protected:
+    NoListTest() { SetRatingListPath(dir.filePath(QStringLiteral("neu/wertungslisten.sqlite"))); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -156,7 +154,7 @@ TEST_F(SearchTest, F3OpensBesideTheFieldAndTypingSearches) {
     EXPECT_FALSE(Dialog()->frameGeometry().intersects(field));
 
     Type("mül");
-    EXPECT_EQ(Names(), QStringList({"Müller, Hans", "Müller, Anna", "Müllner, Karl"}));
+    EXPECT_EQ(Names(), QStringList({"Müller, Anna", "Müller, Hans", "Muellner, Karl"}));
     EXPECT_EQ(Dialog()->TrefferView->currentIndex().row(), 0);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
@@ -171,8 +169,9 @@ TEST_F(SearchTest, F3OpensBesideTheFieldAndTypingSearches) {
     for (int column = 0; column < model->columnCount(); ++column) {
         row << model->index(0, column).data().toString();
     }
-    EXPECT_EQ(
-        row, QStringList({"Müller, Hans", "SK Musterstadt", "1650-23", "1702", "1980", "12/2026"}));
+    EXPECT_EQ(row.join(" | "), "Müller, Anna | SK Musterstadt | 1830-4 |  | 2008 | " + row[5]);
+    EXPECT_TRUE(QRegularExpression("^DWZ \\d\\d\\.\\d\\d\\.\\d{4}$").match(row[5]).hasMatch())
+        << row[5].toStdString();
     Type("x");
     EXPECT_TRUE(Names().isEmpty());
     EXPECT_EQ(Dialog()->HinweisLabel->text(), "Kein Spieler gefunden.");
@@ -313,9 +312,9 @@ TEST_F(SearchTest, TheRuleSetChoosesDwzOrEloAndAPlayerWithoutItFillsNothing) {
         {pavona::RuleSetId::Klassisch, "Müller, Hans", "1650", ""},
         {pavona::RuleSetId::Wo2026, "Müller, Hans", "1650", ""},
         {pavona::RuleSetId::FideElo, "Müller, Hans", "1702", ""},
-        {pavona::RuleSetId::Klassisch, "Müllner, Karl", "",
-         "„Müllner, Karl“ hat keine DWZ in der Wertungsliste."},
-        {pavona::RuleSetId::FideElo, "Müllner, Karl", "2010", ""},
+        {pavona::RuleSetId::Klassisch, "Muellner, Karl", "",
+         "„Muellner, Karl“ hat keine DWZ in der Wertungsliste."},
+        {pavona::RuleSetId::FideElo, "Muellner, Karl", "2010", ""},
         {pavona::RuleSetId::FideElo, "Müller, Anna", "",
          "„Müller, Anna“ hat keine Elo in der Wertungsliste."},
     };
@@ -346,34 +345,46 @@ TEST_F(SearchTest, TheRuleSetChoosesDwzOrEloAndAPlayerWithoutItFillsNothing) {
 // ---------------------------------------------------------------------------------------------
 // Without a list, and the import
 
-TEST_F(SearchTest, WithoutAListTheDialogSaysSoAndImportsOne) {
-    players->clear();
+TEST_F(NoListTest, TheDialogSaysSoAndImportsOne) {
     PressF3();
     EXPECT_TRUE(Dialog()->HinweisLabel->text().startsWith(
         "Es ist noch keine Wertungsliste eingelesen. Mit „Liste importieren…“"));
     EXPECT_FALSE(Dialog()->SuchEdit->isEnabled());
     EXPECT_FALSE(Dialog()->UebernehmenButton->isEnabled());
     EXPECT_TRUE(Dialog()->ImportButton->isDefault());
+    EXPECT_FALSE(QFile::exists(RatingListPath()));  // looking made no database
 
-    const QString file = ListFile();
+    const QString file = WriteFile(QStringLiteral("liste.csv"), kPlayers);
     AnswerModal<QFileDialog>([] { QTest::mouseClick(Dialog()->ImportButton, Qt::LeftButton); },
                              [&](QFileDialog* chooser) {
                                  chooser->selectFile(file);
                                  static_cast<QDialog*>(chooser)->accept();
                              });
-    EXPECT_EQ(players->size(), SmallList().size());
+    EXPECT_TRUE(errors.empty()) << errors.join("; ").toStdString();
     EXPECT_TRUE(Dialog()->SuchEdit->isEnabled());
     EXPECT_EQ(Dialog()->HinweisLabel->text(), "Die Liste ist eingelesen.");
     ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == Dialog()->SuchEdit; }));
     Type("schm");
     EXPECT_EQ(Names(), QStringList({"Schmidt, Peter"}));
-    EXPECT_TRUE(errors.empty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(NoListTest, AFileThatIsNoListIsRefusedWithItsMessage) {
+    PressF3();
+    const QString file = WriteFile(QStringLiteral("brief.txt"), "Liebe Schachfreunde,\n");
+    AnswerModal<QFileDialog>([] { QTest::mouseClick(Dialog()->ImportButton, Qt::LeftButton); },
+                             [&](QFileDialog* chooser) {
+                                 chooser->selectFile(file);
+                                 static_cast<QDialog*>(chooser)->accept();
+                             });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("brief.txt")) << errors[0].toStdString();
+    EXPECT_FALSE(Dialog()->SuchEdit->isEnabled());
+    EXPECT_TRUE(Dialog()->isVisible());
 }
 
 TEST_F(SearchTest, ACancelledImportLeavesTheOldList) {
-    players->resize(1);
     PressF3();
-    const QString file = ListFile();
+    const QString file = WriteFile(QStringLiteral("gross.csv"), ManyPlayers(20000));
     // Once the import runs, its progress window's "Abbrechen".
     QTimer cancel;
     bool cancelled = false;
@@ -392,11 +403,14 @@ TEST_F(SearchTest, ACancelledImportLeavesTheOldList) {
                                  static_cast<QDialog*>(chooser)->accept();
                              });
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(players->size(), 1);
+    EXPECT_TRUE(errors.empty()) << errors.join("; ").toStdString();
     EXPECT_EQ(Dialog()->HinweisLabel->text(), "Import abgebrochen: die bisherige Liste bleibt.");
-    EXPECT_TRUE(Dialog()->SuchEdit->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == Dialog()->SuchEdit; }));
+    Type("spieler");
+    EXPECT_TRUE(Names().isEmpty());
+    Dialog()->SuchEdit->clear();
     Type("mül");
-    EXPECT_EQ(Names(), QStringList({"Müller, Hans"}));
+    EXPECT_EQ(Names(), QStringList({"Müller, Anna", "Müller, Hans", "Muellner, Karl"}));
 }
 
 }  // namespace
