@@ -252,7 +252,7 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     QHeaderView* header = TrefferView->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
-    const int widths[kColumns] = {200, 170, 80, 50, 50, 80};
+    const int widths[kColumns] = {200, 170, 80, 50, 50, 110};
     for (int column = 0; column < kColumns; ++column) {
         header->resizeSection(column, widths[column]);
     }
@@ -280,7 +280,7 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     layout->addWidget(TrefferView, 1);
     layout->addWidget(HinweisLabel);
     layout->addLayout(buttonRow);
-    resize(680, 400);
+    resize(720, 400);
 
     SuchEdit->installEventFilter(this);
     connect(SuchEdit, &QLineEdit::textChanged, this, ui::Handler([this] { SuchEditChange(); }));
