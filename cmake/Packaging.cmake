@@ -29,6 +29,7 @@ endfunction()
 pavona_gzip(${pavona_out}/changelog ${pavona_out}/changelog.gz)
 pavona_gzip(${pavona_data}/man/Pavona2.1 ${pavona_out}/Pavona2.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-auswertung.1 ${pavona_out}/pavona-auswertung.1.gz)
+pavona_gzip(${pavona_data}/man/pavona-liste.1 ${pavona_out}/pavona-liste.1.gz)
 add_custom_target(pavona_gzipped ALL DEPENDS ${pavona_gzipped})
 
 install(FILES ${pavona_out}/copyright ${pavona_out}/changelog.gz DESTINATION ${pavona_docdir})
@@ -59,6 +60,10 @@ if(TARGET pavona-auswertung)
     install(TARGETS pavona-auswertung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(pavona-auswertung.1)
 endif()
+if(TARGET pavona-liste)
+    install(TARGETS pavona-liste RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    pavona_install_man(pavona-liste.1)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pavona)
@@ -76,7 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Pavona berechnet die Deutsche Wertungszahl (DWZ) nach einem Turnier:
 Erwartungswert, Leistung, Niveau der Gegner, neue DWZ und Differenz, schon
 während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
-pavona-auswertung wertet ganze Turniere aus einer TRF-Datei aus.]=])
+pavona-auswertung wertet ganze Turniere aus einer TRF-Datei aus,
+pavona-liste liest die Wertungslisten des Schachbunds und der FIDE ein.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -133,8 +133,8 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
                 }
             }
             if (FirstRatingAllowed(p.rules, games, points2)) {
-                const bool draw = p.rules == RuleSetId::Wo2026 && points2 == 2 * games;
-                start[i] = StartValue(sum, games, points2, draw);
+                // Over his real games: the fictitious draw of 100 % belongs to the steps.
+                start[i] = StartValue(sum, games, points2, false);
                 reached.push_back(i);
             }
         }
@@ -274,6 +274,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
@@ -321,6 +322,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             const Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];

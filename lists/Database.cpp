@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <unordered_map>
 
 #include "lists/Input.h"
 #include "lists/Pipeline.h"
@@ -175,7 +176,10 @@ struct Database::Impl {
     std::filesystem::path path;
     sqlite3* db = nullptr;
 
-    ~Impl() { sqlite3_close_v2(db); }
+    ~Impl() {
+        prepared.clear();
+        sqlite3_close_v2(db);
+    }
 
     [[noreturn]] void Refuse(const std::string& reason) const {
         throw pavona::Error("Die Datei " + Quoted(path.string()) + " " + reason);
@@ -222,13 +226,24 @@ struct Database::Impl {
         }
     }
 
+    // Prepared once per connection; an import drops them, since it rebuilds the tables.
+    mutable std::unordered_map<std::string, std::unique_ptr<sql::Statement>> prepared;
+
     std::vector<Ranked> Query(std::string_view select, std::string_view where,
                               const auto& bind) const {
-        sql::Statement statement(db, std::string(select) + std::string(where));
-        bind(statement);
+        std::string text = std::string(select) + std::string(where);
+        auto& statement = prepared[text];
+        if (!statement) {
+            statement = std::make_unique<sql::Statement>(db, text);
+        }
+        struct Done {
+            sql::Statement& s;
+            ~Done() { s.Reset(); }
+        } done{*statement};
+        bind(*statement);
         std::vector<Ranked> rows;
-        while (statement.Step()) {
-            rows.push_back(RowOf(statement));
+        while (statement->Step()) {
+            rows.push_back(RowOf(*statement));
         }
         return rows;
     }
@@ -405,6 +420,7 @@ void Index(sqlite3* db, ListKind kind) {
 
 ImportResult Database::Import(const std::filesystem::path& file, const ProgressCallback& progress) {
     sqlite3* db = impl_->db;
+    impl_->prepared.clear();
     ListFile input(file);
     sql::Execute(db, "PRAGMA cache_size = -16384");
     sql::Execute(db, "BEGIN IMMEDIATE");

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 #include "lists/Readers.h"
 #include "tournament/Errors.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 #include "tournament/Errors.h"
 
 namespace pavona::lists {
