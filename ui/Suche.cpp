@@ -226,7 +226,13 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     setObjectName(QStringLiteral("SpielerSuche"));
     setWindowTitle(QStringLiteral("Spieler suchen"));
     setModal(true);
-    setFont(ui::SansFont(13, false));
+    // Sized for 96 pixels per inch and grown with the screen's, unlike the classic windows'
+    // design pixels: the font by its point size, widths by the same factor.
+    QFont font = ui::SansFont(13, false);
+    font.setPointSizeF(9.75);
+    setFont(font);
+    const double scale = std::max(1.0, logicalDpiY() / 96.0);
+    auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
 
     SuchEdit->setObjectName(QStringLiteral("SuchEdit"));
     SuchEdit->setPlaceholderText(QStringLiteral("Name, Vorname"));
@@ -254,7 +260,7 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     header->setHighlightSections(false);
     const int widths[kColumns] = {200, 170, 80, 50, 50, 110};
     for (int column = 0; column < kColumns; ++column) {
-        header->resizeSection(column, widths[column]);
+        header->resizeSection(column, scaled(widths[column]));
     }
     header->setSectionResizeMode(kName, QHeaderView::Stretch);
 
@@ -280,7 +286,7 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     layout->addWidget(TrefferView, 1);
     layout->addWidget(HinweisLabel);
     layout->addLayout(buttonRow);
-    resize(720, 400);
+    resize(scaled(720), scaled(400));
 
     SuchEdit->installEventFilter(this);
     connect(SuchEdit, &QLineEdit::textChanged, this, ui::Handler([this] { SuchEditChange(); }));

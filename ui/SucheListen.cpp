@@ -19,11 +19,6 @@ QString& ChosenPath() {
     return path;
 }
 
-RatingListsOpener& Opener() {
-    static RatingListsOpener opener;
-    return opener;
-}
-
 std::filesystem::path FilePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -127,13 +122,6 @@ QString RatingListPath() {
     return QFile::decodeName(pavona::lists::DefaultDatabasePath().string().c_str());
 }
 
-void SetRatingListsOpener(RatingListsOpener opener) {
-    Opener() = std::move(opener);
-}
-
 std::unique_ptr<RatingLists> OpenRatingLists() {
-    if (Opener()) {
-        return Opener()();
-    }
     return std::make_unique<DatabaseLists>(FilePath(RatingListPath()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the player search needs of the rating lists: the best matches of a name and the import of
-// a published list. The program's database stands behind it (SucheListen.cpp); tests may put
-// another in its place.
+// a published list, in the dialog's terms. The lists library's database stands behind it
+// (SucheListen.cpp).
 
 #include <QString>
 #include <cstddef>
@@ -40,8 +40,6 @@ class RatingLists {
 void SetRatingListPath(const QString& path);
 QString RatingListPath();
 
-// Opens the lists the search uses: by default the database, created by its first import.
-// Throws pavona::Error when the database cannot be read.
-using RatingListsOpener = std::function<std::unique_ptr<RatingLists>()>;
-void SetRatingListsOpener(RatingListsOpener opener);
+// Opens the lists the search uses: the database, created by its first import. Throws
+// pavona::Error when the database cannot be read.
 std::unique_ptr<RatingLists> OpenRatingLists();
