@@ -251,6 +251,31 @@ TEST_F(SearchTest, TakenIntoAnOpponentFieldAsIfTyped) {
     EXPECT_EQ(taken, TypedByHand([] { Type("17001650"); }));
 }
 
+TEST_F(SearchTest, TakenIntoFieldNineOpensTheFurtherOpponentsWhereTheSearchGoesOn) {
+    Type("1700");
+    ui::FocusTo(Field(9));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == Field(9); }));
+    PressF3();
+    Type("schm");
+    Pick("Schmidt, Peter");
+    EXPECT_EQ(Calc.Gegner[9], 1420);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form2->isVisible() && Focused() == Field(10); }))
+        << FocusedName().toStdString();
+    // From the other window too, and back there.
+    PressF3();
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == Field(10); }))
+        << FocusedName().toStdString();
+    PressF3();
+    Type("mül");
+    Pick("Müller, Hans");
+    EXPECT_EQ(Calc.Gegner[10], 1650);
+    EXPECT_EQ(Calc.Runden, 2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Focused() == Field(11); }))
+        << FocusedName().toStdString();
+    EXPECT_TRUE(errors.empty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(SearchTest, TakenIntoTheOldRatingFieldWithIndexAndYearOfBirth) {
     PressF3();
     Type("Müller, A");
