@@ -235,7 +235,7 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
     auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
 
     SuchEdit->setObjectName(QStringLiteral("SuchEdit"));
-    SuchEdit->setPlaceholderText(QStringLiteral("Name, Vorname"));
+    SuchEdit->setPlaceholderText(QStringLiteral("Name, Vorname – oder Mitglieds- oder FIDE-ID"));
     SuchEdit->setClearButtonEnabled(true);
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
     nameLabel->setBuddy(SuchEdit);
