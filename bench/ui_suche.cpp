@@ -2,8 +2,8 @@
 // list shown anew (search, the list's model replaced, the first row selected, the repaint).
 //
 // The lists are made once by tools/generate-lists (100 000 DWZ players, 1.2 million FIDE
-// players, invented) and imported into a database kept in PAVONA_BENCH_LISTS, by default
-// $TMPDIR/pavona-bench-lists; a later run reuses it.
+// players, invented) in PAVONA_LISTS_DIR, by default $TMPDIR/pavona-bench-lists, and imported
+// into a database beside them; a later run reuses both.
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ListsDir() {
-    const QString chosen = qEnvironmentVariable("PAVONA_BENCH_LISTS");
+    const QString chosen = qEnvironmentVariable("PAVONA_LISTS_DIR");
     return QFile::encodeName(chosen.isEmpty() ? QDir::temp().filePath("pavona-bench-lists")
                                               : chosen)
         .toStdString();
@@ -43,19 +43,22 @@ fs::path ListsDir() {
 // The database of both generated lists; made when missing.
 fs::path FullSizeDatabase() {
     const fs::path dir = ListsDir();
-    const fs::path db = dir / "wertungslisten.sqlite";
+    const fs::path db = dir / "suche-wertungslisten.sqlite";
     if (fs::exists(db)) {
         return db;
     }
-    fs::create_directories(dir);
-    std::cerr << "Die Listen werden erzeugt und eingelesen (einmal) …\n";
-    const std::string command =
-        std::string(PAVONA_GENERATE_LISTS) + " '" + dir.string() + "' --dwz 100000 --fide 1200000";
-    if (std::system(command.c_str()) != 0) {
-        std::cerr << "generate-lists ist fehlgeschlagen\n";
-        std::exit(1);
+    if (!fs::exists(dir / "dwz-v2.zip") || !fs::exists(dir / "players_list_foa.zip")) {
+        fs::create_directories(dir);
+        std::cerr << "Die Listen werden erzeugt (einmal) …\n";
+        const std::string command = std::string(PAVONA_GENERATE_LISTS) + " '" + dir.string() +
+                                    "' --dwz 100000 --fide 1200000";
+        if (std::system(command.c_str()) != 0) {
+            std::cerr << "generate-lists ist fehlgeschlagen\n";
+            std::exit(1);
+        }
     }
-    const fs::path partial = dir / "wertungslisten.sqlite.neu";
+    std::cerr << "Die Listen werden eingelesen (einmal) …\n";
+    const fs::path partial = dir / "suche-wertungslisten.sqlite.neu";
     {
         pavona::lists::Database database(partial);
         database.Import(dir / "dwz-v2.zip");
