@@ -115,16 +115,17 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Taking a player
 
-bool UnderElo() {
-    return Form1->RuleSet() == pavona::RuleSetId::FideElo;
+const pavona::RuleSetInfo& RulesInForce() {
+    return pavona::Info(Form1->RuleSet());
 }
 
-// The rating a field takes from the player: his Elo under FIDE's rules, else his DWZ.
+// The rating a field takes from the player: his Elo where the set counts FIDE ratings, else his
+// DWZ.
 int RatingOf(const ListPlayer& player) {
-    const bool elo = UnderElo();
-    const std::optional<int>& rating = elo ? player.elo : player.dwz;
+    const pavona::RuleSetInfo& rules = RulesInForce();
+    const std::optional<int>& rating = rules.fideRatings ? player.elo : player.dwz;
     if (!rating) {
-        throw pavona::Error(Quoted(player.name) + (elo ? " hat keine Elo" : " hat keine DWZ") +
+        throw pavona::Error(Quoted(player.name) + " hat keine " + std::string(rules.ratingName) +
                             " in der Wertungsliste.");
     }
     return *rating;
@@ -171,7 +172,7 @@ void TakeIntoOldRating(const ListPlayer& player, int rating) {
     if (!player.birthYear) {
         missing =
             "kein Geburtsjahr: es gilt weiter das Geburtsjahr " + std::to_string(Calc.GebJahr);
-    } else if (!player.index && !UnderElo()) {
+    } else if (!player.index && RulesInForce().indexMatters) {
         missing = "kein Index: es gilt weiter der Turnierindex " + std::to_string(Calc.TIndex);
     }
     if (!missing.empty()) {
