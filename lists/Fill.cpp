@@ -100,7 +100,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
         return fill;
     }
     const Database db(file, Database::Mode::ReadOnly);
-    const bool fide = rules == RuleSetId::FideElo;
+    const bool fide = Info(rules).fideRatings;
     const Source source = fide ? Source::Fide : Source::Dwz;
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
     const auto lists = db.Status();

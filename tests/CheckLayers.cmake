@@ -46,6 +46,8 @@ check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window hea
 set(branch "(==|!=|case)[ \t]*(pavona::)?RuleSetId::")
 check_code(ui "${branch}" "ask the rule set's row instead of its id")
 check_code(app "${branch}" "ask the rule set's row instead of its id")
+check_code(tournament "${branch}" "ask the rule set's row instead of its id")
+check_code(lists "${branch}" "ask the rule set's row instead of its id")
 
 if(failures)
     list(JOIN failures "\n" text)

@@ -205,7 +205,7 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
 
 std::vector<std::string> MissingValues(const AssembledTournament& assembled, RuleSetId rules) {
     const Tournament& t = assembled.tournament;
-    const bool fide = rules == RuleSetId::FideElo;
+    const bool fide = Info(rules).fideRatings;
     std::vector<std::size_t> rated;
     std::vector<std::size_t> noIndex;
     std::vector<std::size_t> noBirthYear;
