@@ -202,6 +202,7 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
 struct Counted {
     std::vector<int> opponents;
     double points = 0;
+    std::vector<std::optional<int>> perGame;  // aligned with the player's games
 };
 
 Counted CountedGames(const Prepared& p, std::size_t i, const std::vector<int>& rating,
@@ -214,8 +215,10 @@ Counted CountedGames(const Prepared& p, std::size_t i, const std::vector<int>& r
         } else if (first[o]) {
             c.opponents.push_back(*first[o]);
         } else {
+            c.perGame.emplace_back();
             continue;
         }
+        c.perGame.emplace_back(c.opponents.back());
         c.points += g.points;
     }
     return c;
@@ -269,17 +272,20 @@ TournamentResult EvaluateClassic(const Prepared& p) {
         PlayerInput in = RatedInput(p, i, c);
         TournamentPlayerResult& r = out.players[i];
         r.result = EvaluatePlayer(RuleSetId::Klassisch, in);
+        r.counted = std::move(c.perGame);
         first[i] = r.result.newRating;
         r.stage = first[i] ? 1 : 0;
     }
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
         if (p.r0[i]) {
-            const Counted c = CountedGames(p, i, rating, first);
+            Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
             r.result = EvaluatePlayer(RuleSetId::Klassisch, RatedInput(p, i, c));
+            r.counted = std::move(c.perGame);
         } else if (!first[i]) {
             r.leftover = KeptGames(p, i, rating, first);
+            r.counted = CountedGames(p, i, rating, first).perGame;
         }
     }
     return out;
@@ -322,10 +328,11 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
         if (p.r0[i]) {
-            const Counted c = CountedGames(p, i, counted, fresh.first);
+            Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
             r.result = EvaluatePlayer(p.rules, RatedInput(p, i, c));
             r.result.performance = performance[i];
+            r.counted = std::move(c.perGame);
             continue;
         }
         r.stage = fresh.stage[i];
@@ -347,8 +354,11 @@ TournamentResult EvaluateDwz(const Prepared& p) {
                 const auto o = static_cast<std::size_t>(g.opponent);
                 if (p.r0[o] || fresh.stage[o] != 0) {
                     points += g.points;
-                    sum += p.r0[o] ? iteratedWith[o] : *fresh.iterated[o];
+                    r.counted.emplace_back(p.r0[o] ? iteratedWith[o] : *fresh.iterated[o]);
+                    sum += *r.counted.back();
                     ++games;
+                } else {
+                    r.counted.emplace_back();
                 }
             }
             res.games = games;
@@ -360,6 +370,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
         } else {
             // The games he keeps are the ones that count now.
             r.leftover = KeptGames(p, i, rating, fresh.first);
+            r.counted = CountedGames(p, i, rating, fresh.first).perGame;
             res.games = static_cast<int>(r.leftover.size());
             double sum = 0;
             for (const LeftoverGame& g : r.leftover) {
@@ -379,11 +390,26 @@ TournamentResult EvaluateDwz(const Prepared& p) {
 TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
                                     const TournamentOptions& options) {
     if (rules == RuleSetId::FideElo) {
-        return EvaluateFideTournament(t);
+        TournamentResult out = EvaluateFideTournament(t);
+        // FIDE counts every game against an opponent with a FIDE rating.
+        const Prepared p = Prepare(rules, t, {});
+        for (std::size_t i = 0; i < t.players.size(); ++i) {
+            TournamentPlayerResult& r = out.players[i];
+            r.age = p.age[i];
+            r.counted.clear();
+            for (const TournamentGame& g : t.players[i].games) {
+                r.counted.push_back(t.players[static_cast<std::size_t>(g.opponent)].fideRating);
+            }
+        }
+        return out;
     }
     Check(t);
     const Prepared p = Prepare(rules, t, options);
-    return rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
+    TournamentResult out = rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        out.players[i].age = p.age[i];
+    }
+    return out;
 }
 
 }  // namespace pavona

@@ -68,6 +68,11 @@ struct TournamentPlayerResult {
     // Where no first rating came: the earlier leftover games and this tournament's games
     // against rated players (at R0) and new players who got a first rating (at that rating).
     std::vector<LeftoverGame> leftover;
+    // The age the rules counted with.
+    int age = 0;
+    // For each of his games (in the order of TournamentPlayer::games) the opponent's rating as
+    // the evaluation counted it; none where the game did not count.
+    std::vector<std::optional<int>> counted;
 };
 
 struct TournamentResult {
