@@ -57,8 +57,9 @@ std::optional<int> AtExpectation(const ForecastInput& in, std::span<const int> a
     return std::nullopt;
 }
 
-std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> all, int goal) {
-    for (std::size_t half = 0; half <= 2 * in.remaining.size(); ++half) {
+std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> all,
+                                std::size_t remaining, int goal) {
+    for (std::size_t half = 0; half <= 2 * remaining; ++half) {
         const PlayerResult r =
             EvaluatePlayer(in.rules, Input(in, all, in.points + static_cast<double>(half) / 2));
         if (r.newRating && *r.newRating >= goal) {
@@ -73,15 +74,62 @@ std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> al
 Forecast ForecastPlayer(const ForecastInput& in, std::optional<int> target) {
     std::vector<int> all(in.played.begin(), in.played.end());
     all.insert(all.end(), in.remaining.begin(), in.remaining.end());
+    if (in.remainingAtAverage > 0 && !in.played.empty()) {
+        long long sum = 0;
+        for (const int r : in.played) {
+            sum += r;
+        }
+        const auto n = static_cast<long long>(in.played.size());
+        const int average = static_cast<int>((2 * sum + n) / (2 * n));
+        all.insert(all.end(), static_cast<std::size_t>(in.remainingAtAverage), average);
+    }
+    const auto remainingGames = all.size() - in.played.size();
     Forecast f;
     f.newRating = AtExpectation(in, all);
-    if (!in.remaining.empty()) {
-        f.pointsToHold = PointsFor(in, all, in.oldRating);
+    if (remainingGames > 0) {
+        f.pointsToHold = PointsFor(in, all, remainingGames, in.oldRating);
         if (target) {
-            f.pointsToReach = PointsFor(in, all, *target);
+            f.pointsToReach = PointsFor(in, all, remainingGames, *target);
         }
     }
     return f;
+}
+
+std::optional<Forecast> ForecastInTournament(const Tournament& t, const TournamentResult& result,
+                                             std::size_t i, std::span<const int> opponents,
+                                             int remainingAtAverage, std::optional<int> target) {
+    const TournamentPlayer& player = t.players.at(i);
+    const TournamentPlayerResult& r = result.players.at(i);
+    if (!r.oldRating) {
+        return std::nullopt;
+    }
+    std::vector<int> played;
+    double points = 0;
+    for (std::size_t k = 0; k < player.games.size() && k < r.counted.size(); ++k) {
+        if (r.counted[k]) {
+            played.push_back(*r.counted[k]);
+            points += player.games[k].points;
+        }
+    }
+    std::vector<int> remaining;
+    for (const int o : opponents) {
+        if (const auto& rating = result.players.at(static_cast<std::size_t>(o)).oldRating) {
+            remaining.push_back(*rating);
+        }
+    }
+    ForecastInput in;
+    in.rules = result.rules;
+    in.oldRating = *r.oldRating;
+    in.played = played;
+    in.points = points;
+    in.remaining = remaining;
+    in.remainingAtAverage = remainingAtAverage;
+    in.index = player.index;
+    in.age = r.age;
+    if (result.rules == RuleSetId::FideElo && player.fideK) {
+        in.coefficientByHand = *player.fideK;
+    }
+    return ForecastPlayer(in, target);
 }
 
 }  // namespace pavona

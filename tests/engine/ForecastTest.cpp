@@ -31,6 +31,7 @@ struct Case {
     std::optional<int> newRating;
     std::optional<double> toHold;
     std::optional<double> toReach;
+    int atAverage = 0;
 };
 
 class ForecastCase : public ::testing::TestWithParam<Case> {};
@@ -45,6 +46,7 @@ TEST_P(ForecastCase, WorkedFromTheRules) {
     in.played = c.played;
     in.points = c.points;
     in.remaining = c.remaining;
+    in.remainingAtAverage = c.atAverage;
     const Forecast f = ForecastPlayer(in, c.target);
     EXPECT_EQ(f.newRating, c.newRating);
     EXPECT_EQ(f.pointsToHold, c.toHold);
@@ -93,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
              1400,
              1292,
              1.0,
-             std::nullopt}),
+             std::nullopt},
+        // The same three rounds with their opponents not known yet, at the average 1600.
+        Case{"H at the average", 1300, 77, 66, kOpponentsOfH, 1, {}, 1310, 1292, 1.0, 1.5, 3}),
     [](const ::testing::TestParamInfo<Case>& test) {
         std::string name = test.param.what;
         for (char& ch : name) {
