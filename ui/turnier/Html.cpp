@@ -1,0 +1,241 @@
+#include "ui/turnier/Html.h"
+
+#include <QStringList>
+
+#include "engine/PlayerDetail.h"
+#include "ui/toolkit/Text.h"
+#include "ui/turnier/Format.h"
+#include "ui/turnier/PlayerTableModel.h"
+
+namespace turnier {
+
+namespace {
+
+namespace aw = pavona::auswertung;
+
+QString Escaped(const std::string& text) {
+    return ui::FromStd(text).toHtmlEscaped();
+}
+
+QString Colour(char colour) {
+    return colour == 'w'   ? QStringLiteral("Weiß")
+           : colour == 'b' ? QStringLiteral("Schwarz")
+                           : QString(kNone);
+}
+
+QString ResultText(char result) {
+    switch (result) {
+        case '1':
+            return QStringLiteral("1");
+        case '=':
+            return QStringLiteral("½");
+        case '0':
+            return QStringLiteral("0");
+        case '+':
+            return QStringLiteral("+ (kampflos)");
+        case '-':
+            return QStringLiteral("− (kampflos)");
+        case 'W':
+            return QStringLiteral("1 (unter einem Zug)");
+        case 'D':
+            return QStringLiteral("½ (unter einem Zug)");
+        case 'L':
+            return QStringLiteral("0 (unter einem Zug)");
+        case 'H':
+            return QStringLiteral("½ (spielfrei)");
+        case 'F':
+            return QStringLiteral("1 (spielfrei)");
+        case 'U':
+        case 'Z':
+            return QStringLiteral("0 (spielfrei)");
+        default:
+            return QStringLiteral("nicht gepaart");
+    }
+}
+
+QString Row(const QStringList& cells, bool header = false) {
+    const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
+    QString html = QStringLiteral("<tr>");
+    for (const QString& cell : cells) {
+        html += QStringLiteral("<%1>%2</%1>").arg(tag, cell);
+    }
+    return html + QStringLiteral("</tr>");
+}
+
+QString CoefficientParts(pavona::RuleSetId rules, const pavona::Coefficient& c) {
+    const QString name = CoefficientName(rules);
+    const QString value = Number(c.value, CoefficientDecimals(rules));
+    if (c.byHand) {
+        return QStringLiteral("%1 = %2 (aus der Spielerdatei)").arg(name, value);
+    }
+    switch (rules) {
+        case pavona::RuleSetId::Wo2026:
+            return QStringLiteral("K = K0 · b + a = %1 · %2 + %3 = %4")
+                .arg(c.k0)
+                .arg(Number(c.b, 3), Number(c.a, 3), value);
+        case pavona::RuleSetId::WoBis2026:
+        case pavona::RuleSetId::Klassisch: {
+            QString text = QStringLiteral("E0 = %1, fB = %2, SBr = %3")
+                               .arg(Number(c.e0, 3), Number(c.fB, 3), Number(c.sBr, 3));
+            if (c.cap > 0) {
+                text += QStringLiteral(", begrenzt auf %1").arg(c.cap);
+            }
+            return text + QStringLiteral("; E = %1").arg(value);
+        }
+        case pavona::RuleSetId::FideElo:
+            break;
+    }
+    return QStringLiteral("K = %1").arg(value);
+}
+
+}  // namespace
+
+QString TournamentFacts(const Session& session) {
+    const pavona::Tournament& t = session.tournament();
+    QStringList facts;
+    if (t.lastDay) {
+        facts << QStringLiteral("letzter Tag %1")
+                     .arg(DateText(t.lastDay->year, t.lastDay->month, t.lastDay->day));
+    }
+    facts << ui::FromStd(pavona::Info(session.rules()).name);
+    if (session.lift()) {
+        facts << QStringLiteral("Wertungszahlen angehoben");
+    }
+    facts << QStringLiteral("%1 Spieler").arg(t.players.size());
+    facts << QStringLiteral("%1 Runden").arg(session.rounds());
+    if (session.Running()) {
+        facts << QStringLiteral("noch nicht beendet");
+    }
+    return facts.join(QStringLiteral(" · "));
+}
+
+QString PlayerHtml(const Session& session, std::size_t i) {
+    const pavona::Tournament& t = session.tournament();
+    const pavona::TournamentResult& result = session.result();
+    const pavona::TournamentPlayer& p = t.players.at(i);
+    const pavona::TournamentPlayerResult& tr = result.players.at(i);
+    const pavona::PlayerResult& r = tr.result;
+    const pavona::PlayerDetail detail = pavona::DetailOf(t, result, i);
+
+    QString html = QStringLiteral("<h3>%1. %2</h3>").arg(p.startNumber).arg(Escaped(p.name));
+    QStringList facts;
+    facts << QStringLiteral("Alt %1").arg(Whole(tr.oldRating));
+    if (p.dwz) {
+        facts << QStringLiteral("Index %1").arg(p.index);
+    }
+    facts << (p.birthYear ? QStringLiteral("Alter %1").arg(tr.age)
+                          : QStringLiteral("ohne Geburtsjahr (als Erwachsener gewertet)"));
+    facts << QStringLiteral("%1 aus %2 Partien").arg(Points(r.points)).arg(r.games);
+    html += QStringLiteral("<p>%1</p>").arg(facts.join(QStringLiteral(" · ")));
+
+    QStringList values;
+    if (tr.oldRating) {
+        values << QStringLiteral("Erwartet %1").arg(Number(r.expected, 3))
+               << QStringLiteral("Schnitt der Gegner %1").arg(Number(r.average, 0));
+        if (r.coefficient.value > 0) {
+            values << CoefficientParts(result.rules, r.coefficient);
+        }
+        values << QStringLiteral("Leistung %1").arg(Whole(r.performance))
+               << QStringLiteral("neu %1").arg(Whole(r.newRating));
+        if (r.change) {
+            values << QStringLiteral("Differenz %1")
+                          .arg(Signed(*r.change, *r.change == static_cast<int>(*r.change) ? 0 : 1));
+        }
+        if (tr.special) {
+            values << QStringLiteral("Sonderwertung: seine Gegner zählen ihn mit der Leistung");
+        }
+    } else if (r.newRating) {
+        if (tr.startValue) {
+            values << QStringLiteral("Stufe %1").arg(tr.stage)
+                   << QStringLiteral("Startwert der Iteration %1").arg(*tr.startValue);
+        }
+        if (detail.correction) {
+            values << QStringLiteral("Ergebnis der Iteration %1").arg(Whole(r.performance))
+                   << QStringLiteral("Korrektur %1").arg(Signed(*detail.correction, 0));
+        }
+        values << QStringLiteral("Erstbewertung %1").arg(*r.newRating);
+        if (!r.published) {
+            values << QStringLiteral("unter 1400, nicht veröffentlicht");
+        }
+    } else {
+        values << QStringLiteral("keine Erstbewertung");
+        if (!tr.leftover.empty()) {
+            QStringList kept;
+            for (const pavona::LeftoverGame& g : tr.leftover) {
+                kept << QStringLiteral("%1:%2").arg(g.opponentRating).arg(Points(g.points));
+            }
+            values << QStringLiteral("Restpartien für später: %1").arg(kept.join(QChar(' ')));
+        }
+    }
+    html += QStringLiteral("<p>%1</p>").arg(values.join(QStringLiteral("<br>")));
+
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    html += Row({QStringLiteral("Runde"), QStringLiteral("Gegner"), QStringLiteral("gezählt mit"),
+                 QStringLiteral("Farbe"), QStringLiteral("Ergebnis"), QStringLiteral("Erwartet"),
+                 QStringLiteral("Anteil")},
+                true);
+    const aw::TrfPlayer& line = session.trf().players.at(i);
+    std::size_t game = 0;
+    for (const aw::TrfRound& round : line.rounds) {
+        QString opponent = QString(kNone);
+        QString counted, expected, share;
+        if (round.opponent != 0) {
+            for (const pavona::TournamentPlayer& o : t.players) {
+                if (o.startNumber == round.opponent) {
+                    opponent = QStringLiteral("%1. %2").arg(o.startNumber).arg(Escaped(o.name));
+                }
+            }
+        }
+        if (round.opponent != 0 && aw::IsRatedResult(round.result) && game < detail.games.size()) {
+            const pavona::GameDetail& g = detail.games[game++];
+            counted = g.opponentRating ? QString::number(*g.opponentRating)
+                                       : QStringLiteral("zählt nicht");
+            expected = g.expected ? Number(*g.expected, 3) : QString();
+            share = g.share ? Signed(*g.share, 2) : QString();
+        }
+        html += Row({QString::number(round.number), opponent, counted, Colour(round.colour),
+                     ResultText(round.result), expected, share});
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString ReportHtml(const Session& session, const PlayerTableModel& model, bool pagePerPlayer) {
+    using C = PlayerTableModel;
+    const pavona::Tournament& t = session.tournament();
+    QString html = QStringLiteral("<html><body style=\"font-size: 8pt\">");
+    html += QStringLiteral("<h2>%1</h2>").arg(Escaped(t.name));
+    html += QStringLiteral("<p>%1</p>").arg(TournamentFacts(session).toHtmlEscaped());
+    QList<int> columns = {C::Number,    C::Name,   C::OldRating, C::Index,       C::Age,
+                          C::Games,     C::Points, C::Expected,  C::Coefficient, C::Performance,
+                          C::NewRating, C::Change, C::Remark};
+    if (session.Running()) {
+        columns.insert(columns.size() - 1, C::Forecast);
+    }
+    html +=
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
+    QStringList header;
+    for (const int c : columns) {
+        header << model.Header(c).toHtmlEscaped();
+    }
+    html += Row(header, true);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QString line = QStringLiteral("<tr>");
+        for (const int c : columns) {
+            const bool left = c == C::Name || c == C::Remark;
+            line += QStringLiteral("<td align=\"%1\">%2</td>")
+                        .arg(left ? QStringLiteral("left") : QStringLiteral("right"),
+                             model.Text(row, c).toHtmlEscaped());
+        }
+        html += line + QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    if (pagePerPlayer) {
+        for (std::size_t i = 0; i < t.players.size(); ++i) {
+            html += QStringLiteral("<div style=\"page-break-before: always\">%1</div>")
+                        .arg(PlayerHtml(session, i));
+        }
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
+}  // namespace turnier
