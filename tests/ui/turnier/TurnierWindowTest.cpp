@@ -1,0 +1,265 @@
+// The tournament window on the real program: opening, the table against the command line,
+// edits, errors, drag and drop, the outputs.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QUrl>
+
+#include "tests/ui/turnier/TurnierFixture.h"
+#include "ui/turnier/PlayerDetailView.h"
+
+namespace {
+
+using C = turnier::PlayerTableModel;
+
+QJsonArray PlayersOf(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).object().value(QStringLiteral("players")).toArray();
+}
+
+void TypeIntoFocus(const QString& text) {
+    for (const QChar ch : text) {
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+}
+
+// The table shows what pavona-auswertung computes, row by row; its JSON and CSV are the
+// command line's to the byte.
+TEST_F(TurnierTest, TableAndOutputsAgreeWithTheCommandLine) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(Model().rowCount(), 17);
+    const QJsonArray players = PlayersOf(
+        Run({Trf(), QStringLiteral("--players"), Players(), QStringLiteral("--format=json")}));
+    ASSERT_EQ(players.size(), 17);
+    for (int row = 0; row < 17; ++row) {
+        const QJsonObject p = players[row].toObject();
+        SCOPED_TRACE(p.value(QStringLiteral("name")).toString().toStdString());
+        EXPECT_EQ(Cell(row, C::Name), p.value(QStringLiteral("name")).toString());
+        const auto whole = [](const QJsonValue& v) {
+            return v.isNull() ? QStringLiteral("–") : QString::number(v.toInt());
+        };
+        EXPECT_EQ(Cell(row, C::OldRating), whole(p.value(QStringLiteral("oldRating"))));
+        EXPECT_EQ(Cell(row, C::NewRating), whole(p.value(QStringLiteral("newRating"))));
+        EXPECT_EQ(Cell(row, C::Performance), whole(p.value(QStringLiteral("performance"))));
+        EXPECT_EQ(Cell(row, C::Games), QString::number(p.value(QStringLiteral("games")).toInt()));
+        const QModelIndex at = Model().index(row, C::Change);
+        const QJsonValue change = p.value(QStringLiteral("change"));
+        EXPECT_EQ(Model().data(at, C::SortRole).toDouble(),
+                  change.isNull() ? -1e9 : change.toDouble());
+        EXPECT_DOUBLE_EQ(Model().data(Model().index(row, C::Expected), C::SortRole).toDouble(),
+                         p.value(QStringLiteral("expected")).toDouble());
+        EXPECT_DOUBLE_EQ(Model().data(Model().index(row, C::Points), C::SortRole).toDouble(),
+                         p.value(QStringLiteral("points")).toDouble());
+    }
+    EXPECT_EQ(Cell(0, C::Change), QStringLiteral("+9"));
+    EXPECT_EQ(Cell(0, C::Coefficient), QStringLiteral("25,0"));
+    EXPECT_EQ(Cell(13, C::Remark), QStringLiteral("Erstbewertung, Stufe 2"));
+
+    window->ExportJson(Path("out.json"));
+    window->ExportCsv(Path("out.csv"));
+    EXPECT_EQ(Read(Path("out.json")), Run({Trf(), QStringLiteral("--players"), Players(),
+                                           QStringLiteral("--format=json")}));
+    EXPECT_EQ(Read(Path("out.csv")),
+              Run({Trf(), QStringLiteral("--players"), Players(), QStringLiteral("--format=csv")}));
+    // The window keeps no settings in Pavona2.ini.
+    EXPECT_FALSE(QFileInfo::exists(Path("Pavona2.ini")));
+}
+
+// The rule set from the drop-down and the lift evaluate as --rules and --lift do.
+TEST_F(TurnierTest, RulesAndLiftAsOnTheCommandLine) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    EXPECT_EQ(window->rulesBox()->currentText(),
+              QStringLiteral("DWZ ab 8.6.2026 (nach dem letzten Tag)"));
+    const struct {
+        const char* key;
+        bool lift;
+    } cases[] = {{"wo-bis-2026", false}, {"wo-2026", true}, {"fide", false}, {"klassisch", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QComboBox* box = window->rulesBox();
+        const auto id = pavona::RuleSetByKey(c.key);
+        ASSERT_TRUE(id);
+        const int item = box->findData(static_cast<int>(*id));
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+        window->liftBox()->setChecked(c.lift);
+        QStringList args = {Trf(),
+                            QStringLiteral("--players"),
+                            Players(),
+                            QStringLiteral("--format=json"),
+                            QStringLiteral("--rules"),
+                            QString::fromUtf8(c.key)};
+        if (c.lift) {
+            args << QStringLiteral("--lift");
+        }
+        EXPECT_EQ(QByteArray::fromStdString(window->session().Json()), Run(args));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// Typing an index and a DWZ into the table evaluates the whole tournament anew; the players
+// file saved from it gives the command line the same result.
+TEST_F(TurnierTest, EditsEvaluateAnewAndSaveAsPlayersFile) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    const int hartmann = RowOf(QStringLiteral("Hartmann, Sven"));
+    const int schaefer = RowOf(QStringLiteral("Schäfer, Lena"));  // one of his opponents
+    ASSERT_GE(hartmann, 0);
+    const QString hartmannBefore = Cell(hartmann, C::NewRating);
+    const QString schaeferBefore = Cell(schaefer, C::NewRating);
+
+    QTableView* table = window->table();
+    const auto edit = [&](int row, int column, const QString& text) {
+        auto* sorted = qobject_cast<QSortFilterProxyModel*>(table->model());
+        table->setFocus();
+        table->setCurrentIndex(sorted->mapFromSource(Model().index(row, column)));
+        QTest::keyClick(table, Qt::Key_F2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != table; }));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::SelectAll);
+        TypeIntoFocus(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == table; }));
+    };
+    edit(hartmann, C::Dwz, QStringLiteral("1600"));
+    edit(hartmann, C::Index, QStringLiteral("5"));
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(Cell(hartmann, C::OldRating), QStringLiteral("1600"));
+    EXPECT_EQ(Cell(hartmann, C::Index), QStringLiteral("5"));
+    EXPECT_EQ(Model().data(Model().index(hartmann, C::Dwz), Qt::ToolTipRole).toString(),
+              QStringLiteral("im Fenster geändert"));
+    EXPECT_NE(Cell(hartmann, C::NewRating), hartmannBefore);
+    EXPECT_NE(Cell(schaefer, C::NewRating), schaeferBefore);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Neu ausgewertet"));
+
+    // A text that is no number is refused with its message, the value stays.
+    edit(hartmann, C::Index, QStringLiteral("x"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("„x“ ist keine ganze Zahl"));
+    EXPECT_EQ(Cell(hartmann, C::Index), QStringLiteral("5"));
+
+    window->SavePlayers(Path("spieler.csv"));
+    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+              Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
+                   QStringLiteral("--format=json")}));
+}
+
+// A file that cannot be read shows the reader's message, with line and column, in the error
+// box and the status line; the tournament open before stays.
+TEST_F(TurnierTest, BadFileKeepsThePreviousTournament) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    const QString before = Cell(0, C::NewRating);
+    QByteArray bad = Read(Trf());
+    bad.replace("6.5    1     2 w 1", "6.5    1     2 w 7");
+    Write(Path("kaputt.trf"), bad);
+    window->OpenTrf(Path("kaputt.trf"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(Path("kaputt.trf") + QStringLiteral(": Zeile 12, Spalte")))
+        << errors[0].toStdString();
+    EXPECT_EQ(window->statusText(), errors[0]);
+    EXPECT_EQ(Model().rowCount(), 17);
+    EXPECT_EQ(Cell(0, C::NewRating), before);
+    EXPECT_EQ(window->session().playersPath(), QFile::encodeName(Players()).toStdString());
+
+    window->OpenPlayers(Path("fehlt.csv"));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("fehlt.csv"))) << errors[1].toStdString();
+    EXPECT_EQ(Cell(0, C::NewRating), before);
+}
+
+// Files dropped on the window open, the tournament first; it joins the recent files.
+TEST_F(TurnierTest, DropOpensAndIsRemembered) {
+    Start({});
+    EXPECT_EQ(Model().rowCount(), 0);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Players()), QUrl::fromLocalFile(Trf())});
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window: QApplication delivers drops only inside a drag it runs itself.
+    static_cast<QObject*>(window.get())->event(&drop);
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(Model().rowCount(), 17);
+    EXPECT_EQ(window->session().playersPath(), QFile::encodeName(Players()).toStdString());
+    EXPECT_EQ(window->recentFiles(), QStringList{QFileInfo(Trf()).absoluteFilePath()});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("pavona/pavona-turnier.conf"))));
+}
+
+// A player's detail: a rated one's games with their opponents as counted, a new one's
+// iteration.
+TEST_F(TurnierTest, DetailOfTheChosenPlayer) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    QTableView* table = window->table();
+    auto* sorted = qobject_cast<QSortFilterProxyModel*>(table->model());
+    const auto choose = [&](int row) {
+        table->setCurrentIndex(sorted->mapFromSource(Model().index(row, C::Name)));
+        return window->detail()->toPlainText();
+    };
+    const QString lindner = choose(0);
+    EXPECT_TRUE(lindner.contains(QStringLiteral("K = K0 · b + a"))) << lindner.toStdString();
+    EXPECT_TRUE(lindner.contains(QStringLiteral("2. Özdemir, Selin"))) << lindner.toStdString();
+    const QString jaeger = choose(RowOf(QStringLiteral("Jäger, Emil")));
+    EXPECT_TRUE(jaeger.contains(QStringLiteral("Startwert der Iteration"))) << jaeger.toStdString();
+    EXPECT_TRUE(jaeger.contains(QStringLiteral("Korrektur"))) << jaeger.toStdString();
+    EXPECT_TRUE(jaeger.contains(QStringLiteral("Erstbewertung 1530"))) << jaeger.toStdString();
+}
+
+// The PDF report: the table on one A4 page, one page more per player when asked.
+TEST_F(TurnierTest, PdfHasItsPages) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    const auto pages = [&](const QString& path) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        EXPECT_TRUE(info.waitForFinished(20000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QString count, size;
+        for (const QString& line : out.split('\n')) {
+            if (line.startsWith(QStringLiteral("Pages:"))) {
+                count = line.mid(6).trimmed();
+            }
+            if (line.startsWith(QStringLiteral("Page size:"))) {
+                size = line;
+            }
+        }
+        EXPECT_TRUE(size.contains(QStringLiteral("(A4)"))) << size.toStdString();
+        return count.toInt();
+    };
+    window->WritePdf(Path("liste.pdf"));
+    EXPECT_EQ(pages(Path("liste.pdf")), 1);
+    window->pagePerPlayerAction()->setChecked(true);
+    window->WritePdf(Path("bericht.pdf"));
+    EXPECT_EQ(pages(Path("bericht.pdf")), 18);
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+}
+
+// While a tournament runs: the last round left out, every rated player gets a forecast at
+// his opponents' average.
+TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
+    QByteArray text;
+    for (QByteArray line : Read(Trf()).split('\n')) {
+        if (line.startsWith("001")) {
+            line = line.left(line.size() - 10);
+        }
+        text += line + '\n';
+    }
+    Write(Path("laufend.trf"), text);
+    Start({Path("laufend.trf"), QStringLiteral("--players"), Players()});
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(window->session().Running());
+    EXPECT_TRUE(Cell(0, C::Forecast).endsWith(QStringLiteral("(Schnitt)")))
+        << Cell(0, C::Forecast).toStdString();
+    EXPECT_TRUE(Cell(0, C::ToHold).endsWith(QStringLiteral(" aus 1")))
+        << Cell(0, C::ToHold).toStdString();
+    EXPECT_EQ(Cell(13, C::Forecast), QString());  // a new player has none
+    window->targetBox()->setValue(2400);
+    EXPECT_EQ(Cell(0, C::ToReach), QStringLiteral("nicht erreichbar"));
+}
+
+}  // namespace
