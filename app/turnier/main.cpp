@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 #include <iostream>
 
 #include "app/turnier/Start.h"
@@ -42,8 +43,16 @@ int main(int argc, char** argv) {
             std::cout << turnier::StartVersion();
             return 0;
         }
-    } catch (const pavona::Error&) {
-        // Qt's own options (-platform …) are taken out below; decided then.
+    } catch (const pavona::Error& e) {
+        // Qt's own options (-platform, -display …) take one dash; they are taken out below and
+        // the rest decided then. Without one the refusal needs no display.
+        const bool qtOption = std::any_of(argv + 1, argv + argc, [](const char* arg) {
+            return arg[0] == '-' && arg[1] != '-' && arg[1] != '\0';
+        });
+        if (!qtOption) {
+            std::cerr << "pavona-turnier: " << e.what() << '\n';
+            return 2;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavona Turnierauswertung"));

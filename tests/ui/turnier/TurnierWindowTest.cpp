@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "engine/Errors.h"
 #include "tests/ui/turnier/TurnierFixture.h"
 #include "ui/turnier/PlayerDetailView.h"
 
@@ -260,6 +261,55 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
     EXPECT_EQ(Cell(13, C::Forecast), QString());  // a new player has none
     window->targetBox()->setValue(2400);
     EXPECT_EQ(Cell(0, C::ToReach), QStringLiteral("nicht erreichbar"));
+}
+
+}  // namespace
+
+namespace {
+
+// The command line: a tournament and a players file, --help and --version without a display,
+// German refusals.
+TEST(TurnierCommandLine, OptionsAndRefusals) {
+    const turnier::StartOptions o = turnier::ParseStart({"t.trf", "--players", "s.csv"});
+    EXPECT_EQ(o.trf, "t.trf");
+    EXPECT_EQ(o.players, "s.csv");
+    EXPECT_EQ(turnier::ParseStart({"--players=s.csv", "t.trf"}).players, "s.csv");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{"a.trf", "b.trf"}, "Nur eine Turnierdatei, nicht auch „b.trf“"},
+        {{"--players"}, "Zur Option --players fehlt die Spielerdatei"},
+        {{"--players", "s.csv"}, "Eine Spielerdatei nur mit einer Turnierdatei"},
+        {{"--rules"}, "Unbekannte Option „--rules“; pavona-turnier --help zeigt die möglichen"},
+    };
+    for (const auto& r : refused) {
+        try {
+            turnier::ParseStart(r.args);
+            ADD_FAILURE() << r.message;
+        } catch (const pavona::Error& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+    }
+    for (const char* option : {"--version", "--help", "--bogus"}) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PAVONA_TURNIER), {QString::fromUtf8(option)});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        if (std::string_view(option) == "--version") {
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_EQ(out, QStringLiteral("pavona-turnier " PAVONA_VERSION "\n"));
+        } else if (std::string_view(option) == "--help") {
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_TRUE(out.startsWith(QStringLiteral("Aufruf: pavona-turnier")));
+        } else {
+            EXPECT_EQ(program.exitCode(), 2);
+        }
+    }
 }
 
 }  // namespace
