@@ -32,22 +32,22 @@ QString ResultText(char result) {
         case '0':
             return QStringLiteral("0");
         case '+':
-            return QStringLiteral("+ (kampflos)");
+            return QStringLiteral("+ kampflos");
         case '-':
-            return QStringLiteral("− (kampflos)");
+            return QStringLiteral("− kampflos");
         case 'W':
-            return QStringLiteral("1 (unter einem Zug)");
+            return QStringLiteral("1 &lt;1 Zug");
         case 'D':
-            return QStringLiteral("½ (unter einem Zug)");
+            return QStringLiteral("½ &lt;1 Zug");
         case 'L':
-            return QStringLiteral("0 (unter einem Zug)");
+            return QStringLiteral("0 &lt;1 Zug");
         case 'H':
-            return QStringLiteral("½ (spielfrei)");
+            return QStringLiteral("½ frei");
         case 'F':
-            return QStringLiteral("1 (spielfrei)");
+            return QStringLiteral("1 frei");
         case 'U':
         case 'Z':
-            return QStringLiteral("0 (spielfrei)");
+            return QStringLiteral("0 frei");
         default:
             return QStringLiteral("nicht gepaart");
     }
@@ -57,7 +57,7 @@ QString Row(const QStringList& cells, bool header = false) {
     const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
     QString html = QStringLiteral("<tr>");
     for (const QString& cell : cells) {
-        html += QStringLiteral("<%1>%2</%1>").arg(tag, cell);
+        html += QStringLiteral("<%1 nowrap>%2</%1>").arg(tag, cell);
     }
     return html + QStringLiteral("</tr>");
 }
@@ -169,9 +169,9 @@ QString PlayerHtml(const Session& session, std::size_t i) {
     }
     html += QStringLiteral("<p>%1</p>").arg(values.join(QStringLiteral("<br>")));
 
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
-    html += Row({QStringLiteral("Runde"), QStringLiteral("Gegner"), QStringLiteral("gezählt mit"),
-                 QStringLiteral("Farbe"), QStringLiteral("Ergebnis"), QStringLiteral("Erwartet"),
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
+    html += Row({QStringLiteral("Rd."), QStringLiteral("Gegner"), QStringLiteral("gezählt"),
+                 QStringLiteral("Farbe"), QStringLiteral("Erg."), QStringLiteral("Erwartet"),
                  QStringLiteral("Anteil")},
                 true);
     const aw::TrfPlayer& line = session.trf().players.at(i);
@@ -182,7 +182,7 @@ QString PlayerHtml(const Session& session, std::size_t i) {
         if (round.opponent != 0) {
             for (const pavona::TournamentPlayer& o : t.players) {
                 if (o.startNumber == round.opponent) {
-                    opponent = QStringLiteral("%1. %2").arg(o.startNumber).arg(Escaped(o.name));
+                    opponent = QStringLiteral("%1 %2").arg(o.startNumber).arg(Escaped(o.name));
                 }
             }
         }
@@ -202,7 +202,7 @@ QString PlayerHtml(const Session& session, std::size_t i) {
 QString ReportHtml(const Session& session, const PlayerTableModel& model, bool pagePerPlayer) {
     using C = PlayerTableModel;
     const pavona::Tournament& t = session.tournament();
-    QString html = QStringLiteral("<html><body style=\"font-size: 8pt\">");
+    QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>%1</h2>").arg(Escaped(t.name));
     html += QStringLiteral("<p>%1</p>").arg(TournamentFacts(session).toHtmlEscaped());
     QList<int> columns = {C::Number,    C::Name,   C::OldRating, C::Index,       C::Age,
@@ -222,7 +222,7 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
         QString line = QStringLiteral("<tr>");
         for (const int c : columns) {
             const bool left = c == C::Name || c == C::Remark;
-            line += QStringLiteral("<td align=\"%1\">%2</td>")
+            line += QStringLiteral("<td nowrap align=\"%1\">%2</td>")
                         .arg(left ? QStringLiteral("left") : QStringLiteral("right"),
                              model.Text(row, c).toHtmlEscaped());
         }

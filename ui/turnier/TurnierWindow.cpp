@@ -80,7 +80,7 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(table_);
     splitter->addWidget(detail_);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({880, 380});
+    splitter->setSizes({780, 480});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);

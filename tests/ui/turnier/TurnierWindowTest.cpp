@@ -205,7 +205,7 @@ TEST_F(TurnierTest, DetailOfTheChosenPlayer) {
     };
     const QString lindner = choose(0);
     EXPECT_TRUE(lindner.contains(QStringLiteral("K = K0 · b + a"))) << lindner.toStdString();
-    EXPECT_TRUE(lindner.contains(QStringLiteral("2. Özdemir, Selin"))) << lindner.toStdString();
+    EXPECT_TRUE(lindner.contains(QStringLiteral("2 Özdemir, Selin"))) << lindner.toStdString();
     const QString jaeger = choose(RowOf(QStringLiteral("Jäger, Emil")));
     EXPECT_TRUE(jaeger.contains(QStringLiteral("Startwert der Iteration"))) << jaeger.toStdString();
     EXPECT_TRUE(jaeger.contains(QStringLiteral("Korrektur"))) << jaeger.toStdString();
