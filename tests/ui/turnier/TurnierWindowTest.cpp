@@ -69,6 +69,16 @@ TEST_F(TurnierTest, TableAndOutputsAgreeWithTheCommandLine) {
 
     window->ExportJson(Path("out.json"));
     window->ExportCsv(Path("out.csv"));
+    // The remarks read as the command line's last column.
+    const QStringList lines =
+        QString::fromUtf8(Read(Path("out.csv"))).split(QStringLiteral("\r\n"));
+    for (int row = 0; row < 17; ++row) {
+        QString remark = lines[row + 1].section(QChar(';'), 16);
+        if (remark.startsWith(QChar('"'))) {
+            remark = remark.mid(1, remark.size() - 2);
+        }
+        EXPECT_EQ(Cell(row, C::Remark), remark) << row;
+    }
     EXPECT_EQ(Read(Path("out.json")), Run({Trf(), QStringLiteral("--players"), Players(),
                                            QStringLiteral("--format=json")}));
     EXPECT_EQ(Read(Path("out.csv")),
