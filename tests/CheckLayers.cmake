@@ -1,4 +1,5 @@
-# The layers' includes: engine/ and settings/ are plain C++ (no Qt, nothing of ui/); the toolkit
+# The layers' includes: engine/, settings/, tournament/ and lists/ are plain C++ (no Qt, nothing
+# of ui/); the toolkit
 # knows no window of the program. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(failures "")
 
@@ -20,6 +21,7 @@ set(qt_or_ui "[<\"](Q[A-Za-z]|qt|ui/)")
 check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
 check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
 check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")
+check_dir(lists "${qt_or_ui}|[<\"]app/" "lists/ includes neither Qt nor ui/ nor app/")
 check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
 
 if(failures)

@@ -1,0 +1,125 @@
+#pragma once
+// The rating lists in an embedded SQLite database: the federation's DWZ list (players and
+// clubs) and FIDE's list, imported from their published files, searched by name or ID.
+//
+// One importer writes at a time; any number of readers (windows, programs) read meanwhile and see
+// the previous list until an import has committed (WAL). Every error is an Error with its German
+// message.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pavona::lists {
+
+enum class Source { Dwz, Fide };
+
+// "DWZ" or "FIDE", as the program shows it.
+std::string_view SourceName(Source source);
+
+// One list entry. DWZ: one row per club membership (a player of two clubs has two rows with the
+// same DWZ and index). Empty text and missing numbers where the list gives none.
+struct Player {
+    Source source = Source::Dwz;
+    std::string id;            // DWZ: club code and membership number "C0327-1044"; FIDE: FIDE ID
+    std::string federationId;  // DWZ list version 2: the federation's own player number
+    std::string clubCode;      // DWZ: "C0327"
+    std::string membership;    // DWZ: membership number as the list writes it ("0044")
+    std::string name;          // "Müller, Hans" (DWZ: an academic title follows: "…, Dr.")
+    std::string club;          // DWZ: the club's name where the clubs file was imported
+    std::string federation;    // FIDE: "GER"; DWZ: the FIDE-Land column
+    std::string sex;           // "M" or "W"
+    bool active = true;        // DWZ: status A (P: passive); FIDE: flag without "i"
+    std::optional<int> birthYear;
+    std::optional<int> dwz;
+    std::optional<int> index;
+    std::optional<int> elo;    // FIDE standard rating (DWZ list: its FIDE-Elo column)
+    std::optional<int> fideK;  // FIDE standard K
+    std::optional<std::int64_t> fideId;
+    std::string title;           // FIDE title ("GM", "FM", …)
+    std::string eligibility;     // DWZ: Spielberechtigung
+    std::string lastEvaluation;  // DWZ: Letzte-Auswertung, as the list gives it
+    std::string flags;           // FIDE: Flag ("i", "w", "wi")
+    std::string listDate;        // the date of the list the entry comes from, "2026-06-01"
+};
+
+// One imported list, as `status` shows it.
+struct ListInfo {
+    Source source = Source::Dwz;
+    std::string kind;        // "DWZ-Spielerliste Version 2", "FIDE-Liste XML", "DWZ-Vereinsliste"
+    std::string listDate;    // "2026-06-01"
+    std::string fileName;    // the file (and ZIP entry) it was read from
+    std::string fileHash;    // 16 hex digits (FNV-1a, 64 bit) of the bytes read
+    std::string importedAt;  // local time, "2026-06-03 18:04:11"
+    std::int64_t players = 0;
+};
+
+// What an import reports while it runs: bytes of the file read so far and of the whole file,
+// list entries stored. The callback returns false to cancel (the previous list stays).
+struct Progress {
+    std::uint64_t bytesRead = 0;
+    std::uint64_t bytesTotal = 0;
+    std::int64_t players = 0;
+};
+using ProgressCallback = std::function<bool(const Progress&)>;
+
+struct ImportResult {
+    std::vector<ListInfo> lists;  // one per list the file held (a ZIP may hold players and clubs)
+};
+
+// $XDG_DATA_HOME/pavona/wertungslisten.sqlite when XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/pavona/wertungslisten.sqlite.
+std::filesystem::path DefaultDatabasePath();
+
+class Database {
+  public:
+    enum class Mode {
+        Create,    // read and write; a missing file (and its directory) is created
+        ReadOnly,  // an existing file, never written
+    };
+
+    // Throws Error when the file is no rating-list database, was written by a newer Pavona
+    // (never altered then), is missing (ReadOnly) or cannot be created.
+    explicit Database(const std::filesystem::path& path, Mode mode = Mode::Create);
+    ~Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+
+    const std::filesystem::path& path() const;
+
+    // Reads the file (DWZ players in either version, DWZ clubs, FIDE text or XML, each also in a
+    // ZIP) and replaces the list of the same kind in one transaction. Throws Error with file,
+    // line and column on bad input; the previous list is then untouched.
+    ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {});
+
+    // Name ("mül h": prefixes of surname and given name; "Müller, Hans"), club ID
+    // ("C0327-1044") or a number (FIDE ID, the federation's player number). Ranked: exact
+    // surname before prefix, active before passive, then by name.
+    std::vector<Player> Search(std::string_view text, std::size_t limit = 20) const;
+
+    // Every entry with this ID: a club ID "C0327-1044", or a number (FIDE ID in both lists,
+    // the DWZ list's player number).
+    std::vector<Player> Lookup(std::string_view id) const;
+    std::vector<Player> FindByFideId(std::int64_t fideId) const;
+    std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
+    // Entries whose folded surname and given name are these (see FoldName).
+    std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
+                                         std::optional<Source> source = {}) const;
+
+    std::vector<ListInfo> Status() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A name part as the lists compare it: letters and digits only, lower case, ä = ae, ö = oe,
+// ü = ue, ß = ss, other accents dropped. "Müller" and "MUELLER" give "mueller".
+std::string FoldName(std::string_view text);
+
+}  // namespace pavona::lists

@@ -1,0 +1,130 @@
+#include "lists/Sqlite.h"
+
+#include "engine/Errors.h"
+#include "tournament/Errors.h"
+
+namespace pavona::lists::sql {
+
+namespace {
+
+std::string Reason(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "sie ist gerade gesperrt (ein anderer Import läuft)";
+        case SQLITE_READONLY:
+            return "sie ist schreibgeschützt";
+        case SQLITE_CANTOPEN:
+            return "sie kann nicht geöffnet werden";
+        case SQLITE_NOTADB:
+            return "die Datei ist keine Datenbank";
+        case SQLITE_CORRUPT:
+            return "sie ist beschädigt";
+        case SQLITE_FULL:
+            return "kein Platz mehr auf dem Datenträger";
+        case SQLITE_IOERR:
+            return "Ein-/Ausgabefehler";
+        case SQLITE_NOMEM:
+            return "nicht genug Speicher";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "keine Berechtigung";
+        default:
+            return "SQLite-Fehler " + std::to_string(code);
+    }
+}
+
+}  // namespace
+
+void Fail(sqlite3* db, int code) {
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    throw pavona::Error("Die Wertungslisten-Datenbank " +
+                        auswertung::Quoted(file != nullptr ? file : "") +
+                        " ist nicht nutzbar: " + Reason(code));
+}
+
+void Execute(sqlite3* db, const char* text) {
+    const int code = sqlite3_exec(db, text, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(db, code);
+    }
+}
+
+Statement::Statement(sqlite3* db, std::string_view text) : db_(db) {
+    const int code = sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(db, code);
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(statement_);
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, const std::optional<int>& value) {
+    if (value) {
+        sqlite3_bind_int64(statement_, index, *value);
+    } else {
+        sqlite3_bind_null(statement_, index);
+    }
+    return *this;
+}
+
+Statement& Statement::Bind(int index, const std::optional<std::int64_t>& value) {
+    if (value) {
+        sqlite3_bind_int64(statement_, index, *value);
+    } else {
+        sqlite3_bind_null(statement_, index);
+    }
+    return *this;
+}
+
+int Statement::TryStep() {
+    return sqlite3_step(statement_);
+}
+
+bool Statement::Step() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+        return true;
+    }
+    if (code == SQLITE_DONE) {
+        return false;
+    }
+    sqlite3_reset(statement_);
+    Fail(db_, code);
+}
+
+void Statement::Reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    return text == nullptr
+               ? std::string()
+               : std::string(reinterpret_cast<const char*>(text),
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::optional<int> Statement::OptionalInt(int column) const {
+    if (IsNull(column)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(sqlite3_column_int64(statement_, column));
+}
+
+}  // namespace pavona::lists::sql

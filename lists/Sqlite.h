@@ -1,0 +1,46 @@
+#pragma once
+// A thin hold on SQLite's C interface: a connection and prepared statements that finalise
+// themselves, and SQLite's failures as Errors with a German message.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pavona::lists::sql {
+
+class Statement {
+  public:
+    Statement(sqlite3* db, std::string_view text);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::string_view text);
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, const std::optional<int>& value);
+    Statement& Bind(int index, const std::optional<std::int64_t>& value);
+    // The raw result of one step, for a caller that tells constraint failures apart.
+    int TryStep();
+    // True while a row is there.
+    bool Step();
+    void Run() { Step(); }
+    void Reset();
+
+    std::string Text(int column) const;
+    std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::optional<int> OptionalInt(int column) const;
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Throws the Error for an SQLite result code, naming the database file.
+[[noreturn]] void Fail(sqlite3* db, int code);
+void Execute(sqlite3* db, const char* text);
+
+}  // namespace pavona::lists::sql
