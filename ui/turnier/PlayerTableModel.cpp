@@ -17,6 +17,7 @@ namespace {
 // Colours of where a value comes from, and of a missing one.
 const QColor kFromPlayersFile(0xDD, 0xEB, 0xF7);
 const QColor kEdited(0xDF, 0xF0, 0xD8);
+const QColor kFromRatingList(0xEA, 0xE2, 0xF5);
 const QColor kMissing(0xFC, 0xE4, 0xC4);
 
 QString ChangeText(double change) {
@@ -280,6 +281,8 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
                         return QBrush(kFromPlayersFile);
                     case Source::Edited:
                         return QBrush(kEdited);
+                    case Source::RatingList:
+                        return QBrush(kFromRatingList);
                     default:
                         break;
                 }
@@ -299,6 +302,8 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
                         return QStringLiteral("im Fenster geändert");
                     case Source::TrfFile:
                         return QStringLiteral("aus der Turnierdatei");
+                    case Source::RatingList:
+                        return QStringLiteral("aus der Wertungsliste");
                     case Source::None:
                         break;
                 }

@@ -78,8 +78,35 @@ void CheckRange(Field field, int value) {
     }
 }
 
-std::vector<std::array<bool, kFields>> NoEdits(std::size_t players) {
-    return std::vector<std::array<bool, kFields>>(players, std::array<bool, kFields>{});
+std::vector<std::array<Source, kFields>> NoEdits(std::size_t players) {
+    std::array<Source, kFields> none;
+    none.fill(Source::None);
+    return std::vector<std::array<Source, kFields>>(players, none);
+}
+
+// "Lindner, Jonas" -> the folded surname and given name.
+std::pair<std::string, std::string> FoldedName(const std::string& name) {
+    const std::size_t comma = name.find(',');
+    if (comma == std::string::npos) {
+        return {pavona::lists::FoldName(name), {}};
+    }
+    return {pavona::lists::FoldName(name.substr(0, comma)),
+            pavona::lists::FoldName(name.substr(comma + 1))};
+}
+
+// One player of the lists: a DWZ entry per club membership, so entries with the same player
+// number (or, without one, the same values) are one.
+bool SamePlayer(const pavona::lists::Player& a, const pavona::lists::Player& b) {
+    if (a.source != b.source) {
+        return false;
+    }
+    if (a.source == pavona::lists::Source::Fide) {
+        return a.fideId == b.fideId;
+    }
+    if (!a.federationId.empty() || !b.federationId.empty()) {
+        return a.federationId == b.federationId;
+    }
+    return a.name == b.name && a.birthYear == b.birthYear && a.dwz == b.dwz && a.index == b.index;
 }
 
 }  // namespace
@@ -105,7 +132,7 @@ void Session::OpenTrf(const std::string& path) {
     next.withFile_ = fromTrf;
     next.tournament_ = fromTrf;
     next.fromTrf_ = std::move(fromTrf);
-    next.edited_ = NoEdits(next.tournament_.players.size());
+    next.set_ = NoEdits(next.tournament_.players.size());
     next.warnings_ = std::move(warnings);
     next.rulesByDate_ = byDate;
     next.rulesMessage_ = message;
@@ -127,7 +154,7 @@ void Session::OpenPlayers(const std::string& path) {
     next.playersPath_ = path;
     next.tournament_ = withFile;
     next.withFile_ = std::move(withFile);
-    next.edited_ = NoEdits(next.tournament_.players.size());
+    next.set_ = NoEdits(next.tournament_.players.size());
     next.warnings_ = std::move(warnings);
     next.Evaluate();
     *this = std::move(next);
@@ -165,20 +192,134 @@ void Session::Edit(std::size_t player, Field field, std::optional<int> value) {
     if (value) {
         CheckRange(field, *value);
     }
+    SetValues(player, {{field, value}}, Source::Edited);
+}
+
+void Session::Assign(std::size_t player,
+                     const std::vector<std::pair<Field, std::optional<int>>>& values,
+                     Source source) {
     pavona::TournamentPlayer& p = tournament_.players.at(player);
-    const std::optional<int> old = Get(p, field);
-    const bool wasEdited = edited_[player][static_cast<std::size_t>(field)];
-    Set(p, field, value);
-    edited_[player][static_cast<std::size_t>(field)] =
-        Get(withFile_.players[player], field) != value;
+    for (const auto& [field, value] : values) {
+        Set(p, field, value);
+        set_[player][static_cast<std::size_t>(field)] =
+            Get(withFile_.players[player], field) != value ? source : Source::None;
+    }
+}
+
+void Session::SetValues(std::size_t player,
+                        const std::vector<std::pair<Field, std::optional<int>>>& values,
+                        Source source) {
+    const pavona::TournamentPlayer old = tournament_.players.at(player);
+    const std::array<Source, kFields> oldSet = set_.at(player);
+    Assign(player, values, source);
     try {
         Evaluate();
     } catch (...) {
-        Set(p, field, old);
-        edited_[player][static_cast<std::size_t>(field)] = wasEdited;
+        tournament_.players[player] = old;
+        set_[player] = oldSet;
         Evaluate();
         throw;
     }
+}
+
+std::vector<pavona::lists::Player> Session::ListEntries(const pavona::lists::Database& lists,
+                                                        std::size_t player) const {
+    const pavona::TournamentPlayer& p = tournament_.players.at(player);
+    std::vector<pavona::lists::Player> found;
+    if (!p.fideId.empty()) {
+        found = lists.Lookup(p.fideId);
+    }
+    const auto [surname, given] = FoldedName(p.name);
+    for (pavona::lists::Player& entry : lists.FindByFoldedName(surname, given)) {
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& f) {
+            return f.source == entry.source && f.id == entry.id;
+        });
+        if (!known) {
+            found.push_back(std::move(entry));
+        }
+    }
+    return found;
+}
+
+void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& entry) {
+    std::vector<std::pair<Field, std::optional<int>>> values;
+    if (entry.source == pavona::lists::Source::Dwz) {
+        if (entry.dwz) {
+            values.emplace_back(Field::Dwz, entry.dwz);
+            values.emplace_back(Field::Index, entry.index);
+        }
+    } else if (entry.fideK) {
+        values.emplace_back(Field::FideK, entry.fideK);
+    }
+    if (entry.birthYear) {
+        values.emplace_back(Field::BirthYear, entry.birthYear);
+    }
+    if (!values.empty()) {
+        SetValues(player, values, Source::RatingList);
+    }
+}
+
+ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
+    const pavona::Tournament oldTournament = tournament_;
+    const auto oldSet = set_;
+    ListFill fill;
+    for (std::size_t i = 0; i < tournament_.players.size(); ++i) {
+        const bool wantsDwz = Missing(i, Field::Dwz) || Missing(i, Field::Index);
+        const bool wantsYear = Missing(i, Field::BirthYear);
+        if (!wantsDwz && !wantsYear) {
+            continue;
+        }
+        const std::string& name = tournament_.players[i].name;
+        std::vector<pavona::lists::Player> dwz;
+        std::vector<pavona::lists::Player> fide;
+        for (pavona::lists::Player& entry : ListEntries(lists, i)) {
+            auto& same = entry.source == pavona::lists::Source::Dwz ? dwz : fide;
+            if (std::none_of(same.begin(), same.end(),
+                             [&](const auto& e) { return SamePlayer(e, entry); })) {
+                same.push_back(std::move(entry));
+            }
+        }
+        if (dwz.size() > 1 || fide.size() > 1) {
+            fill.unsettled.push_back(name + ": mehrere Einträge in den Listen");
+            continue;
+        }
+        const pavona::TournamentPlayer& p = tournament_.players[i];
+        std::vector<std::pair<Field, std::optional<int>>> values;
+        if (!dwz.empty() && dwz[0].dwz) {
+            if (!p.dwz) {
+                values.emplace_back(Field::Dwz, dwz[0].dwz);
+            }
+            if (p.index == 0 && dwz[0].index) {
+                values.emplace_back(Field::Index, dwz[0].index);
+            }
+        }
+        if (wantsYear) {
+            const auto& year = !dwz.empty() && dwz[0].birthYear ? dwz[0].birthYear
+                               : !fide.empty()                  ? fide[0].birthYear
+                                                                : std::nullopt;
+            if (year) {
+                values.emplace_back(Field::BirthYear, year);
+            }
+        }
+        if (values.empty()) {
+            fill.unsettled.push_back(name + (dwz.empty() && fide.empty()
+                                                 ? ": nicht in den Listen"
+                                                 : ": die Listen geben den fehlenden Wert nicht"));
+            continue;
+        }
+        Assign(i, values, Source::RatingList);
+        ++fill.players;
+        fill.values += static_cast<int>(values.size());
+    }
+    try {
+        Evaluate();
+    } catch (...) {
+        tournament_ = oldTournament;
+        set_ = oldSet;
+        Evaluate();
+        throw;
+    }
+    return fill;
 }
 
 std::optional<int> Session::Value(std::size_t player, Field field) const {
@@ -187,8 +328,8 @@ std::optional<int> Session::Value(std::size_t player, Field field) const {
 
 Source Session::SourceOf(std::size_t player, Field field) const {
     const std::optional<int> value = Value(player, field);
-    if (edited_.at(player)[static_cast<std::size_t>(field)]) {
-        return value ? Source::Edited : Source::None;
+    if (const Source set = set_.at(player)[static_cast<std::size_t>(field)]; set != Source::None) {
+        return value ? set : Source::None;
     }
     if (!value) {
         return Source::None;

@@ -10,6 +10,7 @@
 
 #include "engine/Forecast.h"
 #include "engine/Tournament.h"
+#include "lists/Database.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
@@ -22,7 +23,15 @@ enum class Field { Dwz, Index, BirthYear, FideK };
 inline constexpr std::size_t kFields = 4;
 
 // Where a player's value comes from.
-enum class Source { TrfFile, PlayersFile, Edited, None };
+enum class Source { TrfFile, PlayersFile, Edited, RatingList, None };
+
+// What "Aus Wertungsliste ergänzen" did: the values filled, and the players with a missing
+// value the lists could not settle, each with the reason.
+struct ListFill {
+    int players = 0;
+    int values = 0;
+    std::vector<std::string> unsettled;  // "Jäger, Emil: nicht in den Listen"
+};
 
 // The forecast of one player while rounds remain, and how his remaining opponents count.
 struct PlayerForecast {
@@ -65,6 +74,18 @@ class Session {
     // A value the rules ask for and the files do not give.
     bool Missing(std::size_t player, Field field) const;
 
+    // Every missing DWZ (with its index), index and year of birth the lists give for one
+    // entry that fits the player: by FIDE ID, else by surname and given name. Several entries
+    // of one player (DWZ: one per club) count as one; entries of different players settle
+    // nothing.
+    ListFill FillFromLists(const pavona::lists::Database& lists);
+    // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
+    std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,
+                                                   std::size_t player) const;
+    // Takes an entry's values: DWZ, index and year of birth of a DWZ entry; K and year of birth
+    // of a FIDE entry. Values the entry lacks stay.
+    void TakeListEntry(std::size_t player, const pavona::lists::Player& entry);
+
     // The rating the forecast's second question aims at; none: only holding the rating.
     void SetTarget(std::optional<int> target);
     const std::optional<int>& target() const { return target_; }
@@ -81,6 +102,12 @@ class Session {
   private:
     void Evaluate();
     void Forecasts();
+    // Sets values without evaluating.
+    void Assign(std::size_t player, const std::vector<std::pair<Field, std::optional<int>>>& values,
+                Source source);
+    // Sets values at once and evaluates; on an error every one goes back.
+    void SetValues(std::size_t player,
+                   const std::vector<std::pair<Field, std::optional<int>>>& values, Source source);
 
     bool open_ = false;
     std::string trfPath_;
@@ -89,7 +116,8 @@ class Session {
     pavona::Tournament fromTrf_;     // the TRF file alone
     pavona::Tournament withFile_;    // with the players file
     pavona::Tournament tournament_;  // with the edits too
-    std::vector<std::array<bool, kFields>> edited_;
+    // Edited or RatingList where the window set a value; None where the files' value holds.
+    std::vector<std::array<Source, kFields>> set_;
     std::vector<std::string> warnings_;
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;

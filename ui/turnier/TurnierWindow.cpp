@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -24,6 +26,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "app/auswertung/Files.h"
 #include "ui/toolkit/Errors.h"
@@ -99,6 +103,8 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ShowSelected(); });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, &TurnierWindow::ShowListMenu);
     ShowTournament();
     ShowStatus(QStringLiteral("Eine Turnierdatei (TRF) öffnen oder hierher ziehen"));
     resize(1260, 760);
@@ -143,7 +149,9 @@ QWidget* TurnierWindow::CreateHeader() {
     auto* legend = new QLabel(
         QStringLiteral("<span style=\"background-color:#DDEBF7\">&nbsp;aus der Spielerdatei&nbsp;"
                        "</span> <span style=\"background-color:#DFF0D8\">&nbsp;geändert&nbsp;"
-                       "</span> <span style=\"background-color:#FCE4C4\">&nbsp;fehlt&nbsp;"
+                       "</span> <span style=\"background-color:#EAE2F5\">&nbsp;aus der "
+                       "Wertungsliste&nbsp;</span> <span style=\"background-color:#FCE4C4\">"
+                       "&nbsp;fehlt&nbsp;"
                        "</span>"));
     choices->addWidget(rulesLabel);
     choices->addWidget(rules_);
@@ -241,6 +249,17 @@ void TurnierWindow::CreateMenus() {
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    fillFromLists_ = edit->addAction(QStringLiteral("Aus &Wertungsliste ergänzen"), this,
+                                     &TurnierWindow::FillFromLists);
+    fillFromLists_->setToolTip(
+        QStringLiteral("Füllt fehlende DWZ, Indizes und Geburtsjahre aus den importierten "
+                       "Wertungslisten"));
+    // Only with a database to read from; looked at whenever the menu opens.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        fillFromLists_->setEnabled(session_.Open() &&
+                                   std::filesystem::exists(pavona::lists::DefaultDatabasePath()));
+    });
     needTournament_ = {players, save, csv, json, pdf, preview, print};
     FillRecent();
 }
@@ -479,6 +498,112 @@ void TurnierWindow::ShowSelected() {
         return;
     }
     detail_->ShowPlayer(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
+}
+
+std::unique_ptr<pavona::lists::Database> TurnierWindow::OpenLists() {
+    const std::filesystem::path path = pavona::lists::DefaultDatabasePath();
+    if (!std::filesystem::exists(path)) {
+        return nullptr;
+    }
+    return std::make_unique<pavona::lists::Database>(path, pavona::lists::Database::Mode::ReadOnly);
+}
+
+void TurnierWindow::FillFromLists() {
+    if (!session_.Open()) {
+        return;
+    }
+    ListFill fill;
+    try {
+        const auto lists = OpenLists();
+        if (!lists) {
+            throw pavona::Error("Keine Wertungslisten importiert (" +
+                                pavona::lists::DefaultDatabasePath().string() + ")");
+        }
+        fill = session_.FillFromLists(*lists);
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowEvaluation();
+    QString summary = QStringLiteral("Aus den Wertungslisten: %1 Werte bei %2 Spielern ergänzt")
+                          .arg(fill.values)
+                          .arg(fill.players);
+    if (!fill.unsettled.empty()) {
+        summary += QStringLiteral("; %1 offen").arg(fill.unsettled.size());
+    }
+    ShowStatus(summary);
+    QStringList lines;
+    for (const std::string& line : fill.unsettled) {
+        lines << ui::FromStd(line);
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Aus Wertungsliste ergänzen"),
+                        summary + '.', QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("ListFillReport"));
+    if (!lines.isEmpty()) {
+        box->setInformativeText(QStringLiteral("Nicht ergänzt:\n") + lines.join('\n'));
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QMenu* TurnierWindow::ListMenu(std::size_t player) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ListMenu"));
+    std::vector<pavona::lists::Player> entries;
+    try {
+        if (const auto lists = OpenLists()) {
+            entries = session_.ListEntries(*lists, player);
+        }
+    } catch (const pavona::Error& e) {
+        ShowStatus(ui::FromStd(e.what()));
+    }
+    if (entries.empty()) {
+        menu->addAction(QStringLiteral("Kein passender Eintrag in den Wertungslisten"))
+            ->setEnabled(false);
+        return menu;
+    }
+    for (const pavona::lists::Player& entry : entries) {
+        QStringList parts = {ui::FromStd(pavona::lists::SourceName(entry.source)),
+                             ui::FromStd(entry.name)};
+        if (entry.source == pavona::lists::Source::Dwz && entry.dwz) {
+            parts << (entry.index ? QStringLiteral("DWZ %1-%2").arg(*entry.dwz).arg(*entry.index)
+                                  : QStringLiteral("DWZ %1").arg(*entry.dwz));
+        }
+        if (entry.elo) {
+            parts << QStringLiteral("Elo %1").arg(*entry.elo);
+        }
+        if (entry.fideK) {
+            parts << QStringLiteral("K %1").arg(*entry.fideK);
+        }
+        if (entry.birthYear) {
+            parts << QStringLiteral("geb. %1").arg(*entry.birthYear);
+        }
+        if (!entry.club.empty()) {
+            parts << ui::FromStd(entry.club);
+        }
+        menu->addAction(parts.join(QStringLiteral(" · ")), this, [this, player, entry] {
+            try {
+                session_.TakeListEntry(player, entry);
+            } catch (const pavona::Error& e) {
+                Fail(ui::FromStd(e.what()));
+                return;
+            }
+            ShowEvaluation();
+            ShowStatus(QStringLiteral("Werte aus der Wertungsliste übernommen"));
+        });
+    }
+    return menu;
+}
+
+void TurnierWindow::ShowListMenu(const QPoint& position) {
+    const QModelIndex at = table_->indexAt(position);
+    if (!at.isValid()) {
+        return;
+    }
+    QMenu* menu = ListMenu(static_cast<std::size_t>(sorted_->mapToSource(at).row()));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(table_->viewport()->mapToGlobal(position));
 }
 
 void TurnierWindow::dragEnterEvent(QDragEnterEvent* event) {

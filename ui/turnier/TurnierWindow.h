@@ -5,7 +5,9 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
+#include "lists/Database.h"
 #include "ui/turnier/Session.h"
 
 class QCheckBox;
@@ -39,6 +41,12 @@ class TurnierWindow : public QMainWindow {
     void ExportJson(const QString& path);
     void WritePdf(const QString& path);
     void PrintTo(QPrinter& printer);
+    // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
+    // could not fill opens beside the window and stays in the status line.
+    void FillFromLists();
+    // The list entries that fit player i, each an action taking its values; none without the
+    // database. The menu belongs to the window.
+    QMenu* ListMenu(std::size_t player);
 
     const Session& session() const { return session_; }
     PlayerTableModel* model() const { return model_; }
@@ -71,6 +79,9 @@ class TurnierWindow : public QMainWindow {
     void Preview();
     void Print();
     void ShowSelected();
+    void ShowListMenu(const QPoint& position);
+    // The lists' database, opened read-only; none when there is none.
+    std::unique_ptr<pavona::lists::Database> OpenLists();
 
     Session session_;
     PlayerTableModel* model_ = nullptr;
@@ -86,6 +97,7 @@ class TurnierWindow : public QMainWindow {
     QLabel* status_ = nullptr;
     QMenu* recent_ = nullptr;
     QAction* pagePerPlayer_ = nullptr;
+    QAction* fillFromLists_ = nullptr;
     QList<QAction*> needTournament_;
 };
 

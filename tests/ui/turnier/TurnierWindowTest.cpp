@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -320,6 +322,80 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
             EXPECT_EQ(program.exitCode(), 2);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using C = turnier::PlayerTableModel;
+
+// The rating lists' database in the test's own data directory, as the program finds it.
+class TurnierListsTest : public TurnierTest {
+  protected:
+    void SetUp() override {
+        TurnierTest::SetUp();
+        oldDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        // Lindner in two clubs, Nowak found by his FIDE ID under another spelling, two
+        // players named Emil Jäger.
+        Write(Path("dwz.csv"),
+              "ZPS,Mgl-Nr,Status,Spielername,Geschlecht,Spielberechtigung,Geburtsjahr,"
+              "Letzte-Auswertung,DWZ,Index,FIDE-Elo,FIDE-Titel,FIDE-ID,FIDE-Land\r\n"
+              "C0327,1044,A,\"Lindner,Jonas\",M,D,1994,202606,2268,41,2291,FM,24630000,GER\r\n"
+              "C0401,0007,A,\"Lindner,Jonas\",M,D,1994,202606,2268,41,2291,FM,24630000,GER\r\n"
+              "C0327,1050,A,\"Nowak,P.\",M,D,1983,202605,1650,3,1620,,24630238,GER\r\n"
+              "C0327,1051,A,\"J\xE4ger,Emil\",M,D,2015,202604,1402,2,,,,\r\n"
+              "C0508,0100,A,\"J\xE4ger,Emil\",M,D,1961,202601,1755,80,,,,\r\n");
+        pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
+        db.Import(Path("dwz.csv").toStdString());
+    }
+    void TearDown() override {
+        TurnierTest::TearDown();
+        qputenv("XDG_DATA_HOME", oldDataHome_);
+    }
+
+  private:
+    QByteArray oldDataHome_;
+};
+
+// "Aus Wertungsliste ergänzen" fills what one entry settles and lists the rest; a right-click
+// entry takes its values; the command line agrees with the saved players file.
+TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
+    Start({Trf()});
+    const int lindner = RowOf(QStringLiteral("Lindner, Jonas"));
+    const int nowak = RowOf(QStringLiteral("Nowak, Piotr"));
+    const int jaeger = RowOf(QStringLiteral("Jäger, Emil"));
+    window->FillFromLists();
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("Aus den Wertungslisten: 4 Werte bei 2 Spielern ergänzt; 15 offen"));
+    EXPECT_EQ(Cell(lindner, C::Dwz), QStringLiteral("2268"));
+    EXPECT_EQ(Cell(lindner, C::Index), QStringLiteral("41"));
+    EXPECT_EQ(Cell(nowak, C::OldRating), QStringLiteral("1650"));
+    EXPECT_EQ(Model().data(Model().index(nowak, C::Dwz), Qt::ToolTipRole).toString(),
+              QStringLiteral("aus der Wertungsliste"));
+    EXPECT_EQ(Cell(jaeger, C::Dwz), QString());
+    auto* report = window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"));
+    ASSERT_TRUE(report != nullptr);
+    EXPECT_TRUE(report->informativeText().contains(
+        QStringLiteral("Jäger, Emil: mehrere Einträge in den Listen")));
+    EXPECT_TRUE(
+        report->informativeText().contains(QStringLiteral("Hartmann, Sven: nicht in den Listen")));
+    report->accept();
+
+    QMenu* menu = window->ListMenu(static_cast<std::size_t>(jaeger));
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("DWZ · Jäger, Emil · DWZ 1402-2 · geb. 2015"));
+    entries[0]->trigger();
+    EXPECT_EQ(Cell(jaeger, C::OldRating), QStringLiteral("1402"));
+    EXPECT_EQ(Cell(jaeger, C::Index), QStringLiteral("2"));
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+
+    window->SavePlayers(Path("spieler.csv"));
+    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+              Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
+                   QStringLiteral("--format=json")}));
 }
 
 }  // namespace
