@@ -273,6 +273,32 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
     EXPECT_EQ(Cell(13, C::Forecast), QString());  // a new player has none
     window->targetBox()->setValue(2400);
     EXPECT_EQ(Cell(0, C::ToReach), QStringLiteral("nicht erreichbar"));
+    EXPECT_EQ(Model().Header(C::ToReach), QStringLiteral("Für 2400"));
+
+    // A round robin before its last round: the remaining opponent is the one not met yet.
+    const auto withoutLastRound = [&](const QString& from, const QString& to) {
+        QByteArray cut;
+        for (QByteArray line : Read(from).split('\n')) {
+            if (line.startsWith("001")) {
+                line = line.trimmed().left(line.trimmed().size() - 10);
+            }
+            cut += line + '\n';
+        }
+        Write(to, cut);
+    };
+    withoutLastRound(QStringLiteral(PAVONA_TEST_DATA "/round-robin.trf"), Path("rr.trf"));
+    window->OpenTrf(Path("rr.trf"));
+    window->OpenPlayers(QStringLiteral(PAVONA_TEST_DATA "/round-robin.csv"));
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    int rated = 0;
+    for (int row = 0; row < Model().rowCount(); ++row) {
+        if (Cell(row, C::OldRating) != QStringLiteral("–")) {
+            ++rated;
+            EXPECT_TRUE(Cell(row, C::Forecast).endsWith(QStringLiteral("(gepaart)")))
+                << Cell(row, C::Forecast).toStdString();
+        }
+    }
+    EXPECT_GE(rated, 4);
 }
 
 }  // namespace
