@@ -18,12 +18,8 @@ class PlayerTableModel : public QAbstractTableModel {
         Name,
         Federation,
         Dwz,
-        Elo,
         Index,
         BirthYear,
-        Age,
-        FideK,
-        OldRating,
         Games,
         Points,
         Expected,
@@ -35,6 +31,12 @@ class PlayerTableModel : public QAbstractTableModel {
         ToHold,
         ToReach,
         Remark,
+        // The rating evaluated (after the lift, or the Elo) and the age as the rules count it.
+        OldRating,
+        Age,
+        // FIDE's values: they count under "FIDE-Elo" only.
+        Elo,
+        FideK,
         ColumnCount
     };
     // The value a column sorts by: a number, or the text.

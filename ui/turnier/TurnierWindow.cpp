@@ -74,7 +74,6 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     table_->setAlternatingRowColors(true);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
 
@@ -84,7 +83,7 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(table_);
     splitter->addWidget(detail_);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({780, 480});
+    splitter->setSizes({850, 410});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -161,11 +160,13 @@ QWidget* TurnierWindow::CreateHeader() {
     choices->addWidget(targetLabel);
     choices->addWidget(target_);
     choices->addStretch(1);
-    choices->addWidget(legend);
 
     layout->addWidget(title_);
     layout->addWidget(facts_);
-    layout->addWidget(files_);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(files_, 1);
+    filesRow->addWidget(legend);
+    layout->addLayout(filesRow);
     layout->addLayout(choices);
 
     connect(rules_, &QComboBox::activated, this, [this](int item) {
