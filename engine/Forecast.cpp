@@ -72,6 +72,9 @@ std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> al
 }  // namespace
 
 Forecast ForecastPlayer(const ForecastInput& in, std::optional<int> target) {
+    if (in.rules == RuleSetId::Klassisch) {
+        return {};
+    }
     std::vector<int> all(in.played.begin(), in.played.end());
     all.insert(all.end(), in.remaining.begin(), in.remaining.end());
     if (in.remainingAtAverage > 0 && !in.played.empty()) {

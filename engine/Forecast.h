@@ -27,7 +27,7 @@ struct ForecastInput {
 
 struct Forecast {
     // The remaining games' points equal to their expected score: W - We stays what it is, the
-    // coefficient is the one for all games. None under Klassisch.
+    // coefficient is the one for all games.
     std::optional<int> newRating;
     // The fewest points (in half points' steps) in the remaining games for a new rating of at
     // least the old one or the target; none where even all of them do not reach it, and
@@ -36,7 +36,8 @@ struct Forecast {
     std::optional<double> pointsToReach;
 };
 
-// Throws the engine's errors (points that are no whole or half points of the games played).
+// Nothing under Klassisch, whose E and new rating know no remaining games. Throws the engine's
+// errors (points that are no whole or half points of the games played).
 Forecast ForecastPlayer(const ForecastInput& in, std::optional<int> target = std::nullopt);
 
 // Player i of an evaluated tournament: his counted games so far, the known remaining opponents
