@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "engine/Errors.h"
 
@@ -59,8 +60,9 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// mkdir -p with the given mode for the directories it creates. False when one cannot be made.
-bool MakeDirs(const std::string& dir, mode_t mode) {
+// mkdir -p with the given mode for the directories it creates, which it lists in `created`,
+// the deepest last. False when one cannot be made.
+bool MakeDirs(const std::string& dir, mode_t mode, std::vector<std::string>& created) {
     struct stat info {};
     if (::stat(dir.c_str(), &info) == 0) {
         return true;  // whether it is a directory is the caller's check
@@ -70,10 +72,14 @@ bool MakeDirs(const std::string& dir, mode_t mode) {
     }
     std::string parent = std::filesystem::path(dir).parent_path().string();
     StripTrailingSeparators(parent);
-    if (!parent.empty() && parent != dir && !MakeDirs(parent, mode)) {
+    if (!parent.empty() && parent != dir && !MakeDirs(parent, mode, created)) {
         return false;
     }
-    return ::mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
+    if (::mkdir(dir.c_str(), mode) == 0) {
+        created.push_back(dir);
+        return true;
+    }
+    return errno == EEXIST;
 }
 
 }  // namespace
@@ -176,7 +182,12 @@ std::string SettingsDirFor(const std::string& value) {
 
 void PrepareSettingsDir(const std::string& dir, bool privateToUser) {
     const mode_t mode = privateToUser ? 0700 : 0777;
-    if (!MakeDirs(dir, mode)) {
+    std::vector<std::string> created;
+    if (!MakeDirs(dir, mode, created)) {
+        // What was made on the way goes again, so that a refused directory leaves no trace.
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            ::rmdir(it->c_str());
+        }
         throw Error("Das Einstellungsverzeichnis " + Quoted(dir) + " lässt sich nicht anlegen.");
     }
     if (!IsDirectory(dir)) {

@@ -103,11 +103,10 @@ Files Generate(int players, int rounds) {
     return f;
 }
 
-Tournament ReadAndAssemble(const Files& f) {
+AssembledTournament ReadAndAssemble(const Files& f) {
     const TrfFile trf = ReadTrf(f.trf, "open.trf");
     const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
-    std::vector<std::string> warnings;
-    return Assemble(trf, &csv, warnings);
+    return AssembleTournament(trf, &csv);
 }
 
 void BM_ReadAndAssemble(benchmark::State& state) {
@@ -135,9 +134,9 @@ void BM_WholeEvaluation(benchmark::State& state, Format format) {
     const auto rounds = static_cast<int>(state.range(1));
     const Files f = Generate(players, rounds);
     for (auto _ : state) {
-        const Tournament t = ReadAndAssemble(f);
-        const TournamentResult result = EvaluateTournament(RuleSetId::Wo2026, t);
-        benchmark::DoNotOptimize(FormatReport(format, Report{t, result, false}));
+        const AssembledTournament a = ReadAndAssemble(f);
+        const TournamentResult result = EvaluateTournament(RuleSetId::Wo2026, a.tournament);
+        benchmark::DoNotOptimize(FormatReport(format, Report{a, result}));
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(players) * rounds);
 }

@@ -30,6 +30,7 @@ pavona_gzip(${pavona_out}/changelog ${pavona_out}/changelog.gz)
 pavona_gzip(${pavona_data}/man/Pavona2.1 ${pavona_out}/Pavona2.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-auswertung.1 ${pavona_out}/pavona-auswertung.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-turnier.1 ${pavona_out}/pavona-turnier.1.gz)
+pavona_gzip(${pavona_data}/man/pavona-liste.1 ${pavona_out}/pavona-liste.1.gz)
 add_custom_target(pavona_gzipped ALL DEPENDS ${pavona_gzipped})
 
 install(FILES ${pavona_out}/copyright ${pavona_out}/changelog.gz DESTINATION ${pavona_docdir})
@@ -74,6 +75,10 @@ if(TARGET pavona-auswertung)
     install(TARGETS pavona-auswertung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(pavona-auswertung.1)
 endif()
+if(TARGET pavona-liste)
+    install(TARGETS pavona-liste RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    pavona_install_man(pavona-liste.1)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pavona)
@@ -93,7 +98,8 @@ Erwartungswert, Leistung, Niveau der Gegner, neue DWZ und Differenz, schon
 während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
 pavona-auswertung wertet ganze Turniere aus einer TRF-Datei aus, die
 Pavona Turnierauswertung (pavona-turnier) dasselbe im Fenster, mit Druck
-und PDF.]=])
+und PDF; pavona-liste liest die Wertungslisten des Schachbunds und der FIDE
+ein.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -238,7 +238,8 @@ IterationOutcome WholeNumberIteration(std::span<const StagedPlayer> players,
     return out;
 }
 
-std::optional<int> Performance(std::span<const int> opponents, int points2, int* expectedAtResult) {
+std::optional<int> Performance(std::span<const int> opponents, int points2, int* expectedAtResult,
+                               DrawInStart drawInStart) {
     const int n = static_cast<int>(opponents.size());
     if (n < 5 || points2 <= 0) {
         return std::nullopt;
@@ -261,7 +262,8 @@ std::optional<int> Performance(std::span<const int> opponents, int points2, int*
     p.fictitiousDraw = points2 >= 2 * n;
     p.fictitiousSum = sum;
     p.fictitiousCount = n;
-    std::array<int, 1> estimate{StartValue(sum, n, points2, p.fictitiousDraw)};
+    std::array<int, 1> estimate{
+        StartValue(sum, n, points2, p.fictitiousDraw && drawInStart == DrawInStart::Yes)};
     std::array<int, kIterationHistory> history{};
     WholeNumberIteration(std::span(&p, 1), games, estimate, history);
     if (expectedAtResult != nullptr) {

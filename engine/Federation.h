@@ -60,7 +60,8 @@ struct StagedPlayer {
 int StagedExpectedScore(const StagedPlayer& p, std::span<const StagedGame> games,
                         std::span<const int> estimates, int own);
 
-// round(Rc + D(W / n)) with Rc = ratingSum / games, the fictitious draw added to p if asked.
+// round(Rc + D(W / n)) with Rc = ratingSum / games, the fictitious draw added to p if asked:
+// a performance at 100 % has it in its start, a first rating only in its steps.
 int StartValue(long long ratingSum, int games, int points2, bool fictitiousDraw);
 
 inline constexpr int kIterationHistory = 8;
@@ -85,10 +86,16 @@ IterationOutcome WholeNumberIteration(std::span<const StagedPlayer> players,
 // Largest number of games of one player's evaluation without heap allocation.
 inline constexpr int kMaxPlayerGames = 128;
 
+// Whether the fictitious draw at 100 % is in the iteration's start as well as in its steps.
+enum class DrawInStart : bool { No, Yes };
+
 // The performance: the iteration for one player against fixed opponents. None under 5 games or
-// at 0 %; at 100 % the fictitious draw against Rc is added. expectedAtResult (if given) gets
-// the table sum at the result over the real games. Allocates nothing up to kMaxPlayerGames.
+// at 0 %; at 100 % the fictitious draw against Rc is added to the steps, and to the start
+// unless drawInStart is No (a first rating starts over his real games). expectedAtResult (if
+// given) gets the table sum at the result over the real games. Allocates nothing up to
+// kMaxPlayerGames.
 std::optional<int> Performance(std::span<const int> opponents, int points2,
-                               int* expectedAtResult = nullptr);
+                               int* expectedAtResult = nullptr,
+                               DrawInStart drawInStart = DrawInStart::Yes);
 
 }  // namespace pavona::federation

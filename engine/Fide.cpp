@@ -213,9 +213,12 @@ TournamentResult EvaluateFideTournament(const Tournament& t) {
                 points += g.points;
             }
         }
+        if (t.lastDay && p.birthYear) {
+            out.age = t.lastDay->year - *p.birthYear;
+        }
         std::optional<double> k;
         if (p.fideRating) {
-            const bool junior = t.lastDay && p.birthYear && t.lastDay->year - *p.birthYear <= 18;
+            const bool junior = out.age && *out.age <= 18;
             k = p.fideK ? CheckedKByHand(static_cast<double>(*p.fideK))
                         : KByRules(*p.fideRating, junior);
         }

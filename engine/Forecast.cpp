@@ -128,7 +128,8 @@ std::optional<Forecast> ForecastInTournament(const Tournament& t, const Tourname
     in.remaining = remaining;
     in.remainingAtAverage = remainingAtAverage;
     in.index = player.index;
-    in.age = r.age;
+    // None (FIDE without a birth year): older than 18, as his evaluation counted him.
+    in.age = r.age.value_or(26);
     if (result.rules == RuleSetId::FideElo && player.fideK) {
         in.coefficientByHand = *player.fideK;
     }

@@ -6,6 +6,9 @@ namespace pavona {
 
 namespace {
 
+// A player without an age counts as an adult; one game's expected score needs none anyway.
+constexpr int kAdult = 26;
+
 // The rating a player's games are expected from: R0, for a new player the iteration's result
 // (the federation's sets) or his first rating.
 std::optional<int> OwnRating(RuleSetId rules, const TournamentPlayerResult& r) {
@@ -45,7 +48,7 @@ PlayerDetail DetailOf(const Tournament& t, const TournamentResult& result, std::
             in.opponents = opponent;
             in.points = g.points;
             in.index = player.index;
-            in.age = r.age;
+            in.age = r.age.value_or(kAdult);
             g.expected = EvaluatePlayer(result.rules, in).expected;
             if (shares) {
                 g.share = ChangeFactor(result.rules, r.result) * (g.points - *g.expected);

@@ -101,8 +101,11 @@ PlayerResult EvaluateDwzPlayer(RuleSetId rules, const PlayerInput& in) {
     if (!in.oldRating) {
         r.firstRating = true;
         int expected = 0;
-        r.performance = Performance(in.opponents, w2, &expected);
-        if (r.performance && FirstRatingAllowed(rules, n, w2)) {
+        // The first rating's iteration starts over his real games; his performance is its Ri.
+        const bool allowed = FirstRatingAllowed(rules, n, w2);
+        r.performance =
+            Performance(in.opponents, w2, &expected, allowed ? DrawInStart::No : DrawInStart::Yes);
+        if (r.performance && allowed) {
             r.expected = expected / 1000.0;
             r.newRating = CorrectFirstRating(rules, *r.performance);
         }

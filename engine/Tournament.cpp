@@ -133,8 +133,8 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
                 }
             }
             if (FirstRatingAllowed(p.rules, games, points2)) {
-                const bool draw = p.rules == RuleSetId::Wo2026 && points2 == 2 * games;
-                start[i] = StartValue(sum, games, points2, draw);
+                // Over his real games: the fictitious draw of 100 % belongs to the steps.
+                start[i] = StartValue(sum, games, points2, false);
                 reached.push_back(i);
             }
         }
@@ -278,6 +278,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
@@ -327,6 +328,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     out.iterationCycled = fresh.outcome.cycled;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentPlayerResult& r = out.players[i];
+        r.age = p.age[i];
         if (p.r0[i]) {
             Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
@@ -392,10 +394,8 @@ TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
     if (rules == RuleSetId::FideElo) {
         TournamentResult out = EvaluateFideTournament(t);
         // FIDE counts every game against an opponent with a FIDE rating.
-        const Prepared p = Prepare(rules, t, {});
         for (std::size_t i = 0; i < t.players.size(); ++i) {
             TournamentPlayerResult& r = out.players[i];
-            r.age = p.age[i];
             r.counted.clear();
             for (const TournamentGame& g : t.players[i].games) {
                 r.counted.push_back(t.players[static_cast<std::size_t>(g.opponent)].fideRating);
@@ -405,11 +405,7 @@ TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
     }
     Check(t);
     const Prepared p = Prepare(rules, t, options);
-    TournamentResult out = rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
-    for (std::size_t i = 0; i < t.players.size(); ++i) {
-        out.players[i].age = p.age[i];
-    }
-    return out;
+    return rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
 }
 
 }  // namespace pavona

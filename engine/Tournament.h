@@ -60,7 +60,10 @@ struct TournamentOptions {
 struct TournamentPlayerResult {
     PlayerResult result;
     std::optional<int> oldRating;  // as evaluated (after the lift)
-    bool special = false;          // counted by his opponents with his performance
+    // The age the rules counted with; none under FIDE without a birth year or a last day (the
+    // player counts as older than 18).
+    std::optional<int> age;
+    bool special = false;  // counted by his opponents with his performance
     // New players: 1 or 2 of the first-rating iteration, 0 none (Klassisch: 1 with a first
     // rating, which it takes from the games against rated players alone).
     int stage = 0;
@@ -68,8 +71,6 @@ struct TournamentPlayerResult {
     // Where no first rating came: the earlier leftover games and this tournament's games
     // against rated players (at R0) and new players who got a first rating (at that rating).
     std::vector<LeftoverGame> leftover;
-    // The age the rules counted with.
-    int age = 0;
     // For each of his games (in the order of TournamentPlayer::games) the opponent's rating as
     // the evaluation counted it; none where the game did not count.
     std::vector<std::optional<int>> counted;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the TRF reader and the players-file reader, and, where both read,
-// builds the tournament from them: errors must be the program's own with valid UTF-8 messages,
-// and a tournament read must have every rated game on both sides.
+// builds the tournament from them: errors and notices must be the program's own with valid UTF-8
+// texts, and a tournament read must have every rated game on both sides.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -59,6 +59,9 @@ std::optional<TrfFile> Trf(std::string_view bytes) {
 std::optional<PlayersFile> Csv(std::string_view bytes) {
     try {
         PlayersFile csv = ReadPlayersCsv(bytes, "f.csv");
+        for (const std::string& n : csv.notices) {
+            Require(IsValidUtf8(n));
+        }
         for (const CsvPlayer& p : csv.players) {
             Require(IsValidUtf8(p.name));
             Require(!p.name.empty() || !p.fideId.empty());
@@ -80,14 +83,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto trf = Trf(trfBytes);
     const auto csv = Csv(split == std::string_view::npos ? bytes : bytes.substr(split + 1));
     if (trf) {
-        std::vector<std::string> warnings;
+        for (const std::string& n : trf->notices) {
+            Require(IsValidUtf8(n));
+        }
         try {
-            CheckTournament(Assemble(*trf, csv ? &*csv : nullptr, warnings));
+            const AssembledTournament a = AssembleTournament(*trf, csv ? &*csv : nullptr);
+            CheckTournament(a.tournament);
+            Require(a.sources.size() == a.tournament.players.size());
+            Require(a.facts.ratedGames >= 0 && a.facts.unpaired >= 0);
+            for (const std::string& n : a.notices) {
+                Require(IsValidUtf8(n));
+            }
+            using pavona::RuleSetId;
+            for (const RuleSetId rules : {RuleSetId::Klassisch, RuleSetId::WoBis2026,
+                                          RuleSetId::Wo2026, RuleSetId::FideElo}) {
+                for (const std::string& n : MissingValues(a, rules)) {
+                    Require(IsValidUtf8(n));
+                }
+            }
         } catch (const InputError& e) {
             Require(csv.has_value() && IsValidUtf8(e.what()));
-        }
-        for (const std::string& w : warnings) {
-            Require(IsValidUtf8(w));
         }
     }
     return 0;

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <unordered_map>
 
 #include "lists/Input.h"
+#include "lists/Pipeline.h"
 #include "lists/Readers.h"
 #include "lists/Sqlite.h"
 #include "tournament/Errors.h"
@@ -174,7 +176,10 @@ struct Database::Impl {
     std::filesystem::path path;
     sqlite3* db = nullptr;
 
-    ~Impl() { sqlite3_close_v2(db); }
+    ~Impl() {
+        prepared.clear();
+        sqlite3_close_v2(db);
+    }
 
     [[noreturn]] void Refuse(const std::string& reason) const {
         throw pavona::Error("Die Datei " + Quoted(path.string()) + " " + reason);
@@ -221,13 +226,24 @@ struct Database::Impl {
         }
     }
 
+    // Prepared once per connection; an import drops them, since it rebuilds the tables.
+    mutable std::unordered_map<std::string, std::unique_ptr<sql::Statement>> prepared;
+
     std::vector<Ranked> Query(std::string_view select, std::string_view where,
                               const auto& bind) const {
-        sql::Statement statement(db, std::string(select) + std::string(where));
-        bind(statement);
+        std::string text = std::string(select) + std::string(where);
+        auto& statement = prepared[text];
+        if (!statement) {
+            statement = std::make_unique<sql::Statement>(db, text);
+        }
+        struct Done {
+            sql::Statement& s;
+            ~Done() { s.Reset(); }
+        } done{*statement};
+        bind(*statement);
         std::vector<Ranked> rows;
-        while (statement.Step()) {
-            rows.push_back(RowOf(statement));
+        while (statement->Step()) {
+            rows.push_back(RowOf(*statement));
         }
         return rows;
     }
@@ -258,8 +274,10 @@ Database::Database(const std::filesystem::path& path, Mode mode) : impl_(std::ma
                                         path.parent_path().string(), error.value());
         }
     }
-    const int flags =
-        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One connection per thread: SQLite's own locking between threads is not needed.
+    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.c_str(), &impl_->db, flags, nullptr);
     if (code != SQLITE_OK) {
         sql::Fail(impl_->db, code);
@@ -317,14 +335,14 @@ class TableSink : public Sink {
         sql::Statement& s = *insert_;
         if (SourceOf(kind_) == Source::Dwz) {
             s.Bind(1, p.clubCode).Bind(2, p.membership).Bind(3, p.federationId).Bind(4, p.name);
-            s.Bind(5, FoldName(record.surname)).Bind(6, FoldName(record.given));
+            s.Bind(5, record.surname).Bind(6, record.given);
             s.Bind(7, p.federation).Bind(8, p.sex).Bind(9, std::int64_t{p.active ? 0 : 1});
             s.Bind(10, p.birthYear).Bind(11, p.dwz).Bind(12, p.index).Bind(13, p.elo);
             s.Bind(14, p.title).Bind(15, p.fideId).Bind(16, p.eligibility);
             s.Bind(17, p.lastEvaluation);
         } else {
-            s.Bind(1, p.fideId).Bind(2, p.name).Bind(3, FoldName(record.surname));
-            s.Bind(4, FoldName(record.given)).Bind(5, p.federation).Bind(6, p.sex);
+            s.Bind(1, p.fideId).Bind(2, p.name).Bind(3, record.surname);
+            s.Bind(4, record.given).Bind(5, p.federation).Bind(6, p.sex);
             s.Bind(7, std::int64_t{p.active ? 0 : 1}).Bind(8, p.birthYear).Bind(9, p.elo);
             s.Bind(10, p.fideK).Bind(11, p.title).Bind(12, p.flags);
         }
@@ -348,13 +366,13 @@ class TableSink : public Sink {
             sql::Fail(db_, code);
         }
         ++count_;
-        if ((++done_ & 0xFFF) == 0 && progress_) {
-            Report();
-        }
+        ++done_;
     }
-    void Report() const {
-        const ByteStream& stream = reader_.stream();
-        if (!progress_({stream.Position(), stream.Total(), done_})) {
+
+  public:
+    // Called between batches, in the importing thread.
+    void Report(std::uint64_t position) const {
+        if (progress_ && !progress_({position, reader_.stream().Total(), done_})) {
             throw pavona::Error("Der Import wurde abgebrochen; die bisherige Liste bleibt");
         }
     }
@@ -384,20 +402,27 @@ void Rebuild(sqlite3* db, ListKind kind) {
     }
 }
 
+// The indexes built after the rows: the sorter then merges small sorted runs in helper
+// threads, which a small cache makes many of.
 void Index(sqlite3* db, ListKind kind) {
+    sql::Execute(db, "PRAGMA cache_size = -2000");
+    sql::Execute(db, "PRAGMA threads = 4");
     if (kind == ListKind::DwzPlayers1 || kind == ListKind::DwzPlayers2) {
         sql::Execute(db, kDwzIndexes);
     } else if (kind == ListKind::FideText || kind == ListKind::FideXml) {
         sql::Execute(db, kFideIndexes);
     }
+    sql::Execute(db, "PRAGMA threads = 0");
+    sql::Execute(db, "PRAGMA cache_size = -16384");
 }
 
 }  // namespace
 
 ImportResult Database::Import(const std::filesystem::path& file, const ProgressCallback& progress) {
     sqlite3* db = impl_->db;
+    impl_->prepared.clear();
     ListFile input(file);
-    sql::Execute(db, "PRAGMA cache_size = -65536");
+    sql::Execute(db, "PRAGMA cache_size = -16384");
     sql::Execute(db, "BEGIN IMMEDIATE");
     ImportResult result;
     try {
@@ -423,7 +448,9 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             }
             Rebuild(db, *kind);
             TableSink sink(db, *kind, reader, progress, done);
-            ReadList(*kind, reader, sink);
+            RunPipeline([&](Sink& to) { ReadList(*kind, reader, to); },
+                        [&] { return entry.stream->Position(); }, sink,
+                        [&](std::uint64_t position) { sink.Report(position); });
             Index(db, *kind);
             ListInfo info{SourceOf(*kind), std::string(KindName(*kind)), entry.date,
                           entry.name,      Hex(reader.hash()),           Now(),

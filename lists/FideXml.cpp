@@ -1,14 +1,24 @@
 // FIDE's XML list, streamed with expat: <playerslist> of <player> elements with one child per
 // value. A document type declaration (and with it every entity) is refused: the list has none,
 // and so no entity can be expanded into gigabytes.
+//
+// The list is several hundred MB, and expat reads it at some 70 MB/s: it is cut after a
+// </player> into blocks of a few MB, each parsed by a parser of its own in a thread of its own
+// (the later ones inside a <playerslist> of their own), and the blocks' players are handed on
+// in the file's order. Memory stays bounded by the blocks under way.
 #include <expat.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <future>
+#include <thread>
+#include <vector>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 #include "lists/Readers.h"
 #include "tournament/Errors.h"
 
@@ -43,13 +53,26 @@ Child ChildOf(std::string_view name) {
     return Child::Other;
 }
 
+constexpr std::string_view kRoot = "<playerslist>";
+constexpr std::string_view kRootEnd = "</playerslist>";
+
+// One block of the file and what its parse gave.
+struct Block {
+    std::string bytes;
+    int firstLine = 1;  // the file's line the block starts in
+    bool first = false;
+    bool last = false;
+    std::vector<std::pair<Record, int>> players;
+    std::exception_ptr error;
+};
+
 class XmlList {
   public:
-    XmlList(Reader& reader, Sink& sink) : reader_(reader), sink_(sink) {
-        parser_ = XML_ParserCreate(nullptr);
+    XmlList(Block& block, const std::string& fileName, const std::string& encoding)
+        : block_(block), fileName_(fileName) {
+        parser_ = XML_ParserCreate(encoding.empty() ? nullptr : encoding.c_str());
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, &XmlList::OnStart, &XmlList::OnEnd);
-        XML_SetCharacterDataHandler(parser_, &XmlList::OnText);
         XML_SetStartDoctypeDeclHandler(parser_, &XmlList::OnDoctype);
         XML_SetUnknownEncodingHandler(parser_, &XmlList::OnEncoding, nullptr);
     }
@@ -58,37 +81,39 @@ class XmlList {
     XmlList& operator=(const XmlList&) = delete;
 
     void Read() {
-        for (;;) {
-            void* buffer = XML_GetBuffer(parser_, kChunk);
-            if (buffer == nullptr) {
-                Fail("Nicht genug Speicher für die XML-Datei");
-            }
-            const std::size_t n = reader_.ReadRaw(static_cast<char*>(buffer), kChunk);
-            if (XML_ParseBuffer(parser_, static_cast<int>(n), n == 0) != XML_STATUS_OK) {
-                if (pending_) {
-                    std::rethrow_exception(pending_);
-                }
-                if (!error_.empty()) {
-                    Fail(error_);
-                }
-                Fail(std::string("Die XML-Datei ist fehlerhaft: ") +
-                     German(XML_GetErrorCode(parser_)));
-            }
-            if (n == 0) {
-                break;
-            }
+        if (!block_.first) {
+            Parse(kRoot, false);
+            prefix_ = static_cast<int>(kRoot.size());
         }
+        Parse(block_.bytes, false);
+        prefix_ = 0;
+        Parse(block_.last ? std::string_view() : kRootEnd, true);
         if (!sawList_) {
             Fail("Die XML-Datei enthält kein Element <playerslist>");
         }
     }
 
   private:
-    static constexpr int kChunk = 1 << 20;
+    void Parse(std::string_view bytes, bool final) {
+        if (XML_Parse(parser_, bytes.data(), static_cast<int>(bytes.size()), final) !=
+            XML_STATUS_OK) {
+            if (!error_.empty()) {
+                Fail(error_);
+            }
+            Fail(std::string("Die XML-Datei ist fehlerhaft: ") + German(XML_GetErrorCode(parser_)));
+        }
+    }
+
+    int Line() const {
+        return block_.firstLine - 1 + static_cast<int>(XML_GetCurrentLineNumber(parser_));
+    }
 
     [[noreturn]] void Fail(const std::string& message) const {
-        throw InputError(reader_.fileName(), static_cast<int>(XML_GetCurrentLineNumber(parser_)),
-                         static_cast<int>(XML_GetCurrentColumnNumber(parser_)) + 1, message);
+        int column = static_cast<int>(XML_GetCurrentColumnNumber(parser_)) + 1;
+        if (XML_GetCurrentLineNumber(parser_) == 1) {
+            column = std::max(1, column - prefix_);
+        }
+        throw InputError(fileName_, Line(), column, message);
     }
 
     static std::string German(XML_Error code) {
@@ -177,6 +202,10 @@ class XmlList {
         } else if (depth_ == 3 && inPlayer_) {
             child_ = ChildOf(name);
             value_.clear();
+            if (child_ != Child::Other) {
+                // Only the values wanted: the blanks between the elements cost no calls.
+                XML_SetCharacterDataHandler(parser_, &XmlList::OnText);
+            }
         }
     }
 
@@ -195,6 +224,7 @@ class XmlList {
         if (depth_ == 3 && inPlayer_) {
             if (child_ != Child::None && child_ != Child::Other) {
                 Store(name);
+                XML_SetCharacterDataHandler(parser_, nullptr);
             }
             child_ = Child::None;
         } else if (depth_ == 2 && inPlayer_) {
@@ -298,17 +328,12 @@ class XmlList {
         };
         record_.surname = trim(name.substr(0, comma));
         record_.given = comma == std::string::npos ? std::string() : trim(name.substr(comma + 1));
-        try {
-            sink_.Add(record_, static_cast<int>(XML_GetCurrentLineNumber(parser_)));
-        } catch (...) {
-            // Not through the C parser: kept and thrown again once expat has returned.
-            pending_ = std::current_exception();
-            XML_StopParser(parser_, XML_FALSE);
-        }
+        block_.players.emplace_back(record_, Line());
     }
 
-    Reader& reader_;
-    Sink& sink_;
+    Block& block_;
+    const std::string& fileName_;
+    int prefix_ = 0;  // bytes put before the block's first line
     XML_Parser parser_ = nullptr;
     int depth_ = 0;
     bool sawList_ = false;
@@ -317,14 +342,123 @@ class XmlList {
     std::string value_;
     Record record_;
     std::string error_;
-    std::exception_ptr pending_;
 };
+
+constexpr std::size_t kBlockSize = 2 << 20;
+constexpr std::size_t kMaxBlock = 64 << 20;
+constexpr std::string_view kPlayerEnd = "</player>";
+
+// The encoding the XML declaration names, for the parsers of the later blocks.
+std::string DeclaredEncoding(std::string_view head) {
+    if (!head.starts_with("<?xml")) {
+        return "";
+    }
+    head = head.substr(0, head.find("?>"));
+    const std::size_t at = head.find("encoding");
+    if (at == std::string_view::npos) {
+        return "";
+    }
+    const std::size_t open = head.find_first_of("\"'", at);
+    if (open == std::string_view::npos) {
+        return "";
+    }
+    const std::size_t close = head.find(head[open], open + 1);
+    return close == std::string_view::npos ? ""
+                                           : std::string(head.substr(open + 1, close - open - 1));
+}
+
+void Parse(Block& block, const std::string& fileName, const std::string& encoding) {
+    try {
+        XmlList list(block, fileName, encoding);
+        list.Read();
+    } catch (...) {
+        block.error = std::current_exception();
+    }
+    block.bytes = std::string();
+}
 
 }  // namespace
 
 void ReadFideXml(Reader& reader, Sink& sink) {
-    XmlList list(reader, sink);
-    list.Read();
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::deque<std::future<std::unique_ptr<Block>>> running;
+    std::string encoding;
+    std::string pending;
+    int line = 1;
+    bool first = true;
+    bool end = false;
+    const auto handOn = [&] {
+        auto block = running.front().get();
+        running.pop_front();
+        for (const auto& [record, at] : block->players) {
+            sink.Add(record, at);
+        }
+        if (block->error) {
+            std::rethrow_exception(block->error);
+        }
+    };
+    try {
+        while (!end) {
+            const std::size_t had = pending.size();
+            pending.resize(had + kBlockSize);
+            std::size_t got = 0;
+            while (got < kBlockSize) {
+                const std::size_t n = reader.ReadRaw(pending.data() + had + got, kBlockSize - got);
+                if (n == 0) {
+                    end = true;
+                    break;
+                }
+                got += n;
+            }
+            pending.resize(had + got);
+            std::size_t cut = pending.size();
+            if (!end) {
+                const std::size_t at = pending.rfind(kPlayerEnd);
+                if (at == std::string::npos) {
+                    if (pending.size() > kMaxBlock) {
+                        throw InputError(reader.fileName(), line, 0,
+                                         "Hier endet auf " + std::to_string(kMaxBlock >> 20) +
+                                             " MB kein <player>-Element; so sieht die FIDE-Liste "
+                                             "nicht aus");
+                    }
+                    continue;
+                }
+                cut = at + kPlayerEnd.size();
+                if (cut < pending.size() && pending[cut] == '\n') {
+                    ++cut;
+                }
+            }
+            auto block = std::make_unique<Block>();
+            block->bytes = pending.substr(0, cut);
+            pending.erase(0, cut);
+            block->firstLine = line;
+            block->first = first;
+            block->last = end;
+            line += static_cast<int>(std::count(block->bytes.begin(), block->bytes.end(), '\n'));
+            if (first) {
+                encoding = DeclaredEncoding(block->bytes);
+                first = false;
+            }
+            running.push_back(std::async(std::launch::async,
+                                         [&reader, &encoding, b = std::move(block)]() mutable {
+                                             Parse(*b, reader.fileName(), encoding);
+                                             return std::move(b);
+                                         }));
+            while (running.size() > workers ||
+                   (!running.empty() && running.front().wait_for(std::chrono::seconds(0)) ==
+                                            std::future_status::ready)) {
+                handOn();
+            }
+        }
+        while (!running.empty()) {
+            handOn();
+        }
+    } catch (...) {
+        for (auto& future : running) {
+            future.wait();  // the blocks' threads use the reader's name and the encoding
+        }
+        throw;
+    }
 }
 
 }  // namespace pavona::lists

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 #include "tournament/Errors.h"
 
 namespace pavona::lists {
@@ -186,9 +186,7 @@ bool Reader::Fill() {
         return false;
     }
     const std::size_t n = stream_.Read(buffer_.data() + end_, buffer_.size() - end_);
-    for (std::size_t i = end_; i < end_ + n; ++i) {
-        hash_ = (hash_ ^ static_cast<unsigned char>(buffer_[i])) * 1099511628211ull;
-    }
+    Hash(buffer_.data() + end_, n);
     end_ += n;
     if (n == 0) {
         eof_ = true;
@@ -251,13 +249,28 @@ bool Reader::NextLine(std::string_view& line) {
     }
 }
 
+// FNV-1a over 8-byte words (the tail byte by byte): a file's fingerprint, not a safeguard.
+void Reader::Hash(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        hash_ = (hash_ ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) {
+        hash_ = (hash_ ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    }
+}
+
 std::size_t Reader::ReadRaw(char* buffer, std::size_t size) {
     if (begin_ == end_) {
         if (eof_) {
             return 0;
         }
-        begin_ = end_ = 0;
-        Fill();
+        const std::size_t n = stream_.Read(buffer, size);  // straight into the parser's buffer
+        Hash(buffer, n);
+        eof_ = n == 0;
+        return n;
     }
     const std::size_t n = std::min(size, end_ - begin_);
     std::memcpy(buffer, buffer_.data() + begin_, n);

@@ -86,6 +86,7 @@ class Reader {
   private:
     bool Fill();
     [[noreturn]] void LineTooLong() const;
+    void Hash(const char* bytes, std::size_t size);
 
     ByteStream& stream_;
     std::string fileName_;

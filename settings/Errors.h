@@ -7,25 +7,53 @@
 
 namespace pavona::settings {
 
+// A failure of the settings file's access, the kind the user is told of also when the program
+// closes.
+class FileFailure : public Error {
+  public:
+    using Error::Error;
+};
+
 // "Kann nicht nach %s schreiben"
-class WriteError : public Error {
+class WriteError : public FileFailure {
   public:
     explicit WriteError(std::string_view path)
-        : Error(FormatMessage("Kann nicht nach %s schreiben", path)) {}
+        : FileFailure(FormatMessage("Kann nicht nach %s schreiben", path)) {}
+};
+
+// The same, when the path names no file at all (a directory, a device): there are no settings
+// to lose.
+class NotAFileError : public WriteError {
+  public:
+    using WriteError::WriteError;
 };
 
 // "Kann Datei %s nicht öffnen"
-class OpenError : public Error {
+class OpenError : public FileFailure {
   public:
     explicit OpenError(std::string_view path)
-        : Error(FormatMessage("Kann Datei %s nicht öffnen", path)) {}
+        : FileFailure(FormatMessage("Kann Datei %s nicht öffnen", path)) {}
 };
 
 // "Kann Datei %s nicht erstellen"
-class CreateError : public Error {
+class CreateError : public FileFailure {
   public:
     explicit CreateError(std::string_view path)
-        : Error(FormatMessage("Kann Datei %s nicht erstellen", path)) {}
+        : FileFailure(FormatMessage("Kann Datei %s nicht erstellen", path)) {}
+};
+
+// "%s ist gesperrt": another writer holds the lock longer than a write waits.
+class LockedError : public FileFailure {
+  public:
+    explicit LockedError(std::string_view path)
+        : FileFailure(FormatMessage("%s ist gesperrt", path)) {}
+};
+
+// "Die Sperrdatei %s ist unbrauchbar": at the lock path is no regular file of the user's.
+class LockFileError : public FileFailure {
+  public:
+    explicit LockFileError(std::string_view lockPath)
+        : FileFailure(FormatMessage("Die Sperrdatei %s ist unbrauchbar", lockPath)) {}
 };
 
 }  // namespace pavona::settings

@@ -1,26 +1,18 @@
 #pragma once
-// Reading Pavona2.ini, and changing it under an advisory lock with an atomic replace.
+// Changing Pavona2.ini under an advisory lock with an atomic replace.
 
-#include <sys/stat.h>
-
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace pavona::settings::file {
 
-// The file's bytes; nothing when it is missing, unreadable or no regular file. `status` receives
-// what fstat says of the file that was read.
-std::optional<std::string> ReadIfAny(const std::string& path, struct stat* status);
-
-// Reads the file in pieces, handing each with its offset to `same` until it says no. True when
-// the file is a regular one that it took to the end; `status` as above.
-bool ReadsAs(const std::string& path, struct stat* status,
-             const std::function<bool(std::size_t offset, std::string_view piece)>& same);
-
-// Whether the path names a regular file that can be opened for reading.
-bool Readable(const std::string& path);
+// How long a write waits for the lock that another writer holds: a change holds it for
+// milliseconds, so this much means a writer that hangs.
+inline constexpr std::chrono::milliseconds kLockPatience{10'000};
+// For the tests: another patience for the writes that follow.
+void SetLockPatience(std::chrono::milliseconds patience);
 
 // What a change makes of the file's bytes; nothing when the file stays as it is.
 using Edit = std::function<std::optional<std::string>(std::string&& bytes)>;
@@ -36,8 +28,10 @@ enum class Mode { Profile, Lines };
 // go to a temporary file ".<name>.tmp.<pid>.<random>" in the same directory, which takes the old
 // file's permissions and then replaces it by rename; temporary files whose writer is gone are
 // removed first. A symbolic link is written through: the file it names, in that file's
-// directory. A file the user may not write is not replaced. On failure the old file is left as
-// it was, and a missing one stays missing.
+// directory. A file the user may not write is not replaced. LockedError when another writer
+// holds the lock past the patience, LockFileError when the lock path holds something else than
+// a regular file of the user's. On failure the old file is left as it was, and a missing one
+// stays missing.
 void Modify(const std::string& path, Mode mode, const Edit& edit);
 
 }  // namespace pavona::settings::file

@@ -1,10 +1,12 @@
 #include "settings/IniText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
+#include <random>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 
 namespace pavona::settings::ini {
 
@@ -187,29 +189,99 @@ bool NamesEqual(std::string_view a, std::string_view b) {
 
 namespace {
 
-// FNV-1a over the case-folded characters, so that names equal for NamesEqual hash alike.
-std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        char32_t folded = c;
-        if (c < 0x80) {
-            folded = c >= 'A' && c <= 'Z' ? c + 32u : c;
-            ++i;
-        } else {
-            folded = FoldCase(NextChar(name, i));
-        }
-        h = (h ^ folded) * 0x100000001b3ULL;
+// SipHash-1-3 under a key drawn once per process: names that a file crafts to fall on one slot
+// of the index would need the key.
+class NameHasher {
+  public:
+    NameHasher() {
+        static const std::array<std::uint64_t, 2> key = [] {
+            std::random_device random;
+            std::array<std::uint64_t, 2> k{};
+            for (auto& part : k) {
+                part = static_cast<std::uint64_t>(random()) << 32 | random();
+            }
+            return k;
+        }();
+        v0_ = key[0] ^ 0x736f6d6570736575ULL;
+        v1_ = key[1] ^ 0x646f72616e646f6dULL;
+        v2_ = key[0] ^ 0x6c7967656e657261ULL;
+        v3_ = key[1] ^ 0x7465646279746573ULL;
     }
-    // The slots use the upper half, which FNV mixes poorly.
-    h ^= h >> 33;
-    return h * 0xFF51AFD7ED558CCDULL;
+    void AddByte(unsigned char b) {
+        word_ |= static_cast<std::uint64_t>(b) << (8 * (length_ % 8));
+        if (++length_ % 8 == 0) {
+            Compress(word_);
+            word_ = 0;
+        }
+    }
+    void AddWord(std::uint64_t w) {
+        for (int i = 0; i < 8; ++i) {
+            AddByte(static_cast<unsigned char>(w >> (8 * i)));
+        }
+    }
+    // The case-folded characters, as UTF-8 so that the bytes stand for one text only.
+    void AddName(std::string_view name) {
+        std::string folded;
+        for (std::size_t i = 0; i < name.size();) {
+            const auto c = static_cast<unsigned char>(name[i]);
+            if (c < 0x80) {
+                AddByte(c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c);
+                ++i;
+                continue;
+            }
+            folded.clear();
+            text::AppendUtf8(folded, FoldCase(NextChar(name, i)));
+            for (const char f : folded) {
+                AddByte(static_cast<unsigned char>(f));
+            }
+        }
+    }
+    std::uint64_t Finish() {
+        Compress(word_ | static_cast<std::uint64_t>(length_ & 0xFF) << 56);
+        v2_ ^= 0xFF;
+        Round();
+        Round();
+        Round();
+        return v0_ ^ v1_ ^ v2_ ^ v3_;
+    }
+
+  private:
+    static std::uint64_t Rotate(std::uint64_t x, int bits) { return x << bits | x >> (64 - bits); }
+    void Round() {
+        v0_ += v1_;
+        v1_ = Rotate(v1_, 13) ^ v0_;
+        v0_ = Rotate(v0_, 32);
+        v2_ += v3_;
+        v3_ = Rotate(v3_, 16) ^ v2_;
+        v0_ += v3_;
+        v3_ = Rotate(v3_, 21) ^ v0_;
+        v2_ += v1_;
+        v1_ = Rotate(v1_, 17) ^ v2_;
+        v2_ = Rotate(v2_, 32);
+    }
+    void Compress(std::uint64_t m) {
+        v3_ ^= m;
+        Round();
+        v0_ ^= m;
+    }
+
+    std::uint64_t v0_, v1_, v2_, v3_;
+    std::uint64_t word_ = 0;
+    std::size_t length_ = 0;
+};
+
+// Names equal for NamesEqual hash alike.
+std::uint64_t NameHash(std::string_view name) {
+    NameHasher h;
+    h.AddName(name);
+    return h.Finish();
 }
 
 std::uint64_t KeyHash(std::size_t section, std::string_view name) {
-    std::uint64_t h = NameHash(name) ^ ((section + 1) * 0x9E3779B97F4A7C15ULL);
-    h ^= h >> 31;
-    return h * 0xBF58476D1CE4E5B9ULL;
+    NameHasher h;
+    h.AddWord(section);
+    h.AddName(name);
+    return h.Finish();
 }
 
 std::uint32_t EntryNumber(std::size_t index) {
@@ -230,6 +302,7 @@ std::optional<std::uint32_t> Document::Slots::Find(std::uint64_t hash,
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        ++probes_;
         const std::uint64_t slot = slots_[i];
         if (slot == 0) {
             return std::nullopt;
@@ -259,6 +332,7 @@ void Document::Slots::Place(std::uint64_t slot) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
     while (slots_[i] != 0) {
+        ++probes_;
         i = (i + 1) & mask;
     }
     slots_[i] = slot;
@@ -291,6 +365,10 @@ Document Document::ParseOwned(std::string&& bytes) {
     doc.stale_ = true;
     doc.Index();
     return doc;
+}
+
+std::size_t Document::IndexProbes() const {
+    return sectionSlots_.Probes() + keySlots_.Probes();
 }
 
 std::string Document::Text() const {

@@ -55,6 +55,10 @@ class Document {
     // Removes the first matching key's line. False when there was none.
     bool RemoveKey(std::string_view section, std::string_view key);
 
+    // Slots of the index looked at since the parse, building and finding (for the tests: a
+    // file's names must not make this grow with the square of their number).
+    std::size_t IndexProbes() const;
+
   private:
     // Open addressing over entry numbers; the entries live in sections_ and keys_. A slot holds
     // 32 bits of the hash and the entry's number plus one (0: free), so that probing and growing
@@ -65,11 +69,13 @@ class Document {
         std::optional<std::uint32_t> Find(std::uint64_t hash, const Matches& matches) const;
         void Add(std::uint32_t entry, std::uint64_t hash);
         void Clear();
+        std::size_t Probes() const { return probes_; }
 
       private:
         void Place(std::uint64_t slot);
         std::vector<std::uint64_t> slots_;
         std::size_t count_ = 0;
+        mutable std::size_t probes_ = 0;
     };
     // Only the first section of each name is ever looked at; its keys are indexed.
     struct Section {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/Files.h"
 #include "engine/TextToInt.h"
 #include "settings/FileAccess.h"
 #include "settings/IniText.h"
@@ -72,7 +73,7 @@ std::shared_ptr<const ini::Document> Load(const std::string& path) {
         // Compared piece by piece, so that a large file is not held twice.
         const ini::Document& doc = *last.doc;
         std::size_t seen = 0;
-        if (file::ReadsAs(path, &status,
+        if (base::ReadsAs(path, &status,
                           [&doc, &seen](std::size_t offset, std::string_view piece) {
                               seen = offset + piece.size();
                               return doc.HoldsAt(offset, piece);
@@ -82,7 +83,7 @@ std::shared_ptr<const ini::Document> Load(const std::string& path) {
             return last.doc;
         }
     }
-    auto bytes = file::ReadIfAny(path, &status);
+    auto bytes = base::ReadIfAny(path, &status);
     if (!bytes) {
         return empty;
     }

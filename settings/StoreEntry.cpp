@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/Files.h"
 #include "engine/TextToInt.h"
 #include "settings/FileAccess.h"
 #include "settings/IniText.h"
@@ -120,7 +121,7 @@ void RemoveEntryLine(const std::string& path, std::string_view name) {
     constexpr std::string_view kCountKey = "LoeschenCount";
     // The count is never read back; every deletion writes 1.
     constexpr std::int32_t kCount = 1;
-    if (!file::Readable(path)) {
+    if (!base::Readable(path)) {
         throw OpenError(path);
     }
     // The count and the removal go into one replacement under one lock, so that a write of

@@ -1,6 +1,6 @@
-# The layers' includes: engine/, settings/, tournament/ and lists/ are plain C++ (no Qt, nothing
-# of ui/); the toolkit
-# knows no window of the program. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
+# The layers' includes: base/ is the bottom (no Qt, nothing else of ours); engine/, settings/,
+# tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the toolkit knows no window of the
+# program. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(failures "")
 
 function(check_dir dir pattern what)
@@ -18,6 +18,8 @@ function(check_dir dir pattern what)
 endfunction()
 
 set(qt_or_ui "[<\"](Q[A-Za-z]|qt|ui/)")
+check_dir(base "[<\"](Q[A-Za-z]|qt|ui/|app/|engine/|lists/|settings/|tournament/)"
+    "base/ includes no Qt and nothing of the libraries above it")
 check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
 check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
 check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")

@@ -1,15 +1,93 @@
 #include "tournament/Assemble.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "tournament/Errors.h"
 #include "tournament/Text.h"
 
 namespace pavona::auswertung {
 
-Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
-                    std::vector<std::string>& warnings) {
-    Tournament t;
+namespace {
+
+int DateKey(const Date& d) {
+    return d.year * 10000 + d.month * 100 + d.day;
+}
+
+TournamentFacts Facts(const TrfFile& trf) {
+    TournamentFacts f;
+    f.name = trf.name;
+    f.place = trf.place;
+    f.startDay = trf.startDay;
+    f.endDay = trf.endDay;
+    f.lastRound = trf.LastRound();
+    std::size_t rounds = trf.roundDates.size();
+    for (const TrfPlayer& p : trf.players) {
+        rounds = std::max(rounds, p.rounds.size());
+    }
+    f.rounds = static_cast<int>(rounds);
+    std::set<std::tuple<int, int, int>> unrated;  // round, lower and higher start number
+    int ratedEntries = 0;
+    for (const TrfPlayer& p : trf.players) {
+        f.unpaired += static_cast<int>(rounds - p.rounds.size());
+        for (const TrfRound& r : p.rounds) {
+            if (IsRatedResult(r.result)) {
+                ++ratedEntries;
+            } else if (r.opponent == 0) {
+                ++(r.result == ' '                      ? f.unpaired
+                   : r.result == '+' || r.result == '-' ? f.forfeits
+                                                        : f.byes);
+            } else if (unrated
+                           .emplace(r.number, std::min(p.startNumber, r.opponent),
+                                    std::max(p.startNumber, r.opponent))
+                           .second) {
+                ++(r.result == '+' || r.result == '-' ? f.forfeits : f.underOneMove);
+            }
+        }
+    }
+    f.ratedGames = ratedEntries / 2;  // each stands in both players' lines
+    return f;
+}
+
+// Dates that do not fit together: an end date other than the last round's, a start after it.
+void CheckDates(const TrfFile& trf, std::vector<std::string>& notices) {
+    const auto lastRound = trf.LastRound();
+    if (lastRound && trf.endDay && !(*lastRound == *trf.endDay)) {
+        notices.push_back(trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
+                          " (052) ist nicht der Tag der letzten Runde " + GermanDate(*lastRound) +
+                          " (132); es gilt die letzte Runde");
+    }
+    const auto last = trf.LastDay();
+    if (last && trf.startDay && DateKey(*trf.startDay) > DateKey(*last)) {
+        notices.push_back(trf.fileName + ": der Turnierbeginn " + GermanDate(*trf.startDay) +
+                          " (042) liegt nach dem letzten Tag " + GermanDate(*last));
+    }
+}
+
+std::string Players(const Tournament& t, const std::vector<std::size_t>& which) {
+    std::string list;
+    for (const std::size_t i : which) {
+        const TournamentPlayer& p = t.players[i];
+        list +=
+            (list.empty() ? "" : "; ") + ("Nr. " + std::to_string(p.startNumber)) + " " + p.name;
+    }
+    return " (" + list + ")";
+}
+
+std::string Count(const std::vector<std::size_t>& which) {
+    return std::to_string(which.size()) + " Spieler";
+}
+
+}  // namespace
+
+AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* players) {
+    AssembledTournament a;
+    Tournament& t = a.tournament;
+    a.facts = Facts(trf);
+    a.notices = trf.notices;
+    CheckDates(trf, a.notices);
     t.name = trf.name;
     t.lastDay = trf.LastDay();
 
@@ -32,6 +110,14 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
         tp.fideId = p.fideId;
         tp.fideRating = p.fideRating;
         tp.birthYear = p.birthYear;
+        tp.index = 1;
+        PlayerSources& s = a.sources.emplace_back();
+        if (p.fideRating) {
+            s.fideRating = Source::Trf;
+        }
+        if (p.birthYear) {
+            s.birthYear = Source::Trf;
+        }
         t.players.push_back(std::move(tp));
     }
     for (const TrfPlayer& p : trf.players) {
@@ -43,12 +129,17 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
         }
     }
     for (const TrfNationalRating& n : trf.nationalRatings) {
-        t.players[static_cast<std::size_t>(indexOf.at(n.startNumber))].dwz = n.rating;
+        const auto i = static_cast<std::size_t>(indexOf.at(n.startNumber));
+        t.players[i].dwz = n.rating;
+        if (n.rating) {
+            a.sources[i].dwz = Source::Trf;
+        }
     }
 
     if (players == nullptr) {
-        return t;
+        return a;
     }
+    a.notices.insert(a.notices.end(), players->notices.begin(), players->notices.end());
     std::map<int, int> matchedBy;  // player index -> line of the players file
     for (const CsvPlayer& c : players->players) {
         int index = -1;
@@ -61,18 +152,18 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
             if (const auto it = byName.find(NormalisedName(c.name)); it != byName.end()) {
                 index = it->second;
                 if (index < 0) {
-                    warnings.push_back(players->fileName + ": Zeile " + std::to_string(c.line) +
-                                       ": " + Quoted(c.name) +
-                                       " heißen mehrere Spieler des Turniers; ohne FIDE-ID "
-                                       "nicht zuzuordnen, übergangen");
+                    a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) +
+                                        ": " + Quoted(c.name) +
+                                        " heißen mehrere Spieler des Turniers; ohne FIDE-ID "
+                                        "nicht zuzuordnen, übergangen");
                     continue;
                 }
             }
         }
         if (index < 0) {
             const std::string who = c.name.empty() ? "FIDE-ID " + c.fideId : Quoted(c.name);
-            warnings.push_back(players->fileName + ": Zeile " + std::to_string(c.line) + ": " +
-                               who + " spielt in diesem Turnier nicht mit; übergangen");
+            a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) + ": " +
+                                who + " spielt in diesem Turnier nicht mit; übergangen");
             continue;
         }
         const auto [it, added] = matchedBy.emplace(index, c.line);
@@ -83,19 +174,85 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
                                  " steht schon in Zeile " + std::to_string(it->second));
         }
         TournamentPlayer& tp = t.players[static_cast<std::size_t>(index)];
+        PlayerSources& s = a.sources[static_cast<std::size_t>(index)];
         if (c.dwz) {
             tp.dwz = c.dwz;
+            s.dwz = Source::PlayersFile;
         }
         if (c.index) {
             tp.index = *c.index;
+            s.index = Source::PlayersFile;
         }
         if (c.birthYear) {
             tp.birthYear = c.birthYear;
+            s.birthYear = Source::PlayersFile;
         }
         tp.fideK = c.fideK;
+        if (c.fideK) {
+            s.fideK = Source::PlayersFile;
+        }
         tp.leftover = c.leftover;
     }
-    return t;
+    return a;
+}
+
+Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
+                    std::vector<std::string>& warnings) {
+    AssembledTournament a = AssembleTournament(trf, players);
+    warnings.insert(warnings.end(), a.notices.begin(), a.notices.end());
+    return std::move(a.tournament);
+}
+
+std::vector<std::string> MissingValues(const AssembledTournament& assembled, RuleSetId rules) {
+    const Tournament& t = assembled.tournament;
+    const bool fide = rules == RuleSetId::FideElo;
+    std::vector<std::size_t> rated;
+    std::vector<std::size_t> noIndex;
+    std::vector<std::size_t> noBirthYear;
+    bool ageCounts = false;  // someone's result depends on his age
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        const TournamentPlayer& p = t.players[i];
+        const PlayerSources& s = assembled.sources[i];
+        if (!(fide ? p.fideRating : p.dwz)) {
+            continue;
+        }
+        rated.push_back(i);
+        if (!fide && s.index == Source::Default) {
+            noIndex.push_back(i);
+        }
+        // Under FIDE a K from the players file leaves the age out.
+        if (fide && p.fideK) {
+            continue;
+        }
+        if (s.birthYear == Source::Default) {
+            noBirthYear.push_back(i);
+        } else {
+            ageCounts = true;
+        }
+    }
+    std::vector<std::string> missing;
+    if (rated.empty() && !t.players.empty()) {
+        missing.push_back(fide ? "Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle "
+                                 "Spieler gelten als neu"
+                               : "Keine Wertungszahlen: weder die Turnierdatei noch die "
+                                 "Spielerdatei enthält eine DWZ; alle Spieler gelten als neu");
+    }
+    if (!noIndex.empty()) {
+        missing.push_back("Index fehlt für " + Count(noIndex) + ": gilt als 1" +
+                          Players(t, noIndex));
+    }
+    if (!noBirthYear.empty()) {
+        missing.push_back("Geburtsjahr fehlt für " + Count(noBirthYear) +
+                          (fide ? ": gilt als über 18" : ": gilt als erwachsen, 26 Jahre") +
+                          Players(t, noBirthYear));
+    }
+    if (!t.lastDay && ageCounts) {
+        missing.push_back(
+            fide ? "Kein Turnierdatum (weder 132 noch 052): alle Spieler gelten als über 18"
+                 : "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem laufenden "
+                   "Jahr");
+    }
+    return missing;
 }
 
 }  // namespace pavona::auswertung

@@ -55,6 +55,10 @@ FileError::FileError(std::string_view pattern, std::string_view path, int errorN
 UsageError::UsageError(const std::string& message)
     : Error(message + " (Aufruf siehe „pavona-auswertung --help“)") {}
 
+std::string AtPlace(std::string_view file, int line, int column, std::string_view message) {
+    return Place(file, line, column) + std::string(message);
+}
+
 std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }

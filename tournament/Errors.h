@@ -37,6 +37,10 @@ class UsageError : public Error {
     explicit UsageError(const std::string& message);
 };
 
+// "turnier.trf: Zeile 17, Spalte 92: message", as InputError words it; for notices that name a
+// place but stop nothing.
+std::string AtPlace(std::string_view file, int line, int column, std::string_view message);
+
 // "„text“": a text quoted the German way for messages.
 std::string Quoted(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "tournament/PlayersCsv.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tournament/Errors.h"
@@ -156,7 +157,8 @@ std::vector<LeftoverGame> Leftover(const Parser& p, const TextLine& line, const 
     return games;
 }
 
-std::optional<int> BirthYear(const Parser& p, const TextLine& line, const Field& f) {
+std::optional<int> BirthYear(const Parser& p, const TextLine& line, const Field& f,
+                             std::vector<std::string>& notices) {
     if (f.text.empty()) {
         return std::nullopt;
     }
@@ -168,10 +170,16 @@ std::optional<int> BirthYear(const Parser& p, const TextLine& line, const Field&
     }
     const auto value = ParseWhole(year);
     if (!value || year.size() != 4 || *value < 1850 || *value > 2200) {
-        p.Fail(line, f.column, "das Geburtsjahr " + Quoted(f.text) + " ist ungültig");
+        notices.push_back(
+            AtPlace(p.fileName_, line.number(), f.column,
+                    "das Geburtsjahr " + Quoted(f.text) + " ist ungültig; gilt als fehlend"));
+        return std::nullopt;
     }
     return value;
 }
+
+// The header names the reader knows, for the note on the unknown ones.
+constexpr std::string_view kKnownColumns = "Name, FIDE-ID, DWZ, Index, Geburtsjahr, K, Restpartien";
 
 }  // namespace
 
@@ -192,8 +200,13 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
     std::array<int, static_cast<std::size_t>(Column::Count)> position;
     position.fill(-1);
     const std::vector<Field> names = parser.Split(header, separator);
+    std::vector<std::string> unknown;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string key = NormalisedName(names[i].text);
+        if (!key.empty() && std::none_of(kHeaders.begin(), kHeaders.end(),
+                                         [&](const auto& h) { return h.first == key; })) {
+            unknown.push_back(Quoted(names[i].text));
+        }
         for (const auto& [name, column] : kHeaders) {
             if (key != name) {
                 continue;
@@ -206,6 +219,16 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
             }
             slot = static_cast<int>(i);
         }
+    }
+    if (!unknown.empty()) {
+        std::string list;
+        for (const std::string& u : unknown) {
+            list += (list.empty() ? "" : ", ") + u;
+        }
+        file.notices.push_back(
+            AtPlace(fileName, header.number(), 0,
+                    (unknown.size() == 1 ? "unbekannte Spalte " : "unbekannte Spalten ") + list +
+                        "; übergangen (bekannt sind " + std::string(kKnownColumns) + ")"));
     }
     const auto at = [&](Column c) { return position[static_cast<std::size_t>(c)]; };
     if (at(Column::Name) < 0 && at(Column::FideId) < 0) {
@@ -230,9 +253,17 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
         p.name = field(Column::Name).text;
         const Field id = field(Column::FideId);
         if (id.text.find_first_not_of("0123456789") != std::string::npos) {
-            parser.Fail(line, id.column, "ungültige FIDE-ID " + Quoted(id.text));
-        }
-        if (id.text.find_first_not_of('0') != std::string::npos) {
+            if (p.name.empty()) {
+                file.notices.push_back(AtPlace(fileName, line.number(), id.column,
+                                               "ungültige FIDE-ID " + Quoted(id.text) +
+                                                   " und kein Name; die Zeile wird übergangen"));
+                continue;
+            }
+            file.notices.push_back(
+                AtPlace(fileName, line.number(), id.column,
+                        "ungültige FIDE-ID " + Quoted(id.text) +
+                            "; gilt als fehlend, zugeordnet wird über den Namen"));
+        } else if (id.text.find_first_not_of('0') != std::string::npos) {
             p.fideId = id.text;
         }
         if (p.name.empty() && p.fideId.empty()) {
@@ -252,7 +283,7 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
         if (const auto index = Whole(parser, line, field(Column::Index), "der Index", 999)) {
             p.index = index;
         }
-        p.birthYear = BirthYear(parser, line, field(Column::BirthYear));
+        p.birthYear = BirthYear(parser, line, field(Column::BirthYear), file.notices);
         p.fideK = Whole(parser, line, field(Column::K), "K", 700);
         if (p.fideK == 0) {
             parser.Fail(line, field(Column::K).column, "K 0 ist kein Entwicklungskoeffizient");

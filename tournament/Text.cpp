@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 #include "tournament/Errors.h"
 
 namespace pavona::auswertung {

@@ -1,7 +1,10 @@
 #include "tournament/TrfReader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
+#include <utility>
 
 #include "tournament/Errors.h"
 #include "tournament/Numbers.h"
@@ -19,12 +22,26 @@ int DateKey(const Date& d) {
     return d.year * 10000 + d.month * 100 + d.day;
 }
 
+// The values TRF16 gives the sex (TRF26 writes "f" for women) and the titles.
+constexpr std::array<std::string_view, 3> kSexes = {"m", "w", "f"};
+constexpr std::array<std::string_view, 8> kTitles = {"GM",  "IM", "WGM", "FM",
+                                                     "WIM", "CM", "WFM", "WCM"};
+
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+template <std::size_t N>
+bool IsOneOf(std::string_view text, const std::array<std::string_view, N>& values) {
+    return std::any_of(values.begin(), values.end(), [&](std::string_view v) {
+        return v.size() == text.size() &&
+               std::equal(v.begin(), v.end(), text.begin(),
+                          [](char a, char b) { return Upper(a) == Upper(b); });
+    });
 }
 
 // The result the opponent's line must show for a rated game.
@@ -50,6 +67,8 @@ class Reader {
             Player(line);
         } else if (code == "012") {
             file_.name = std::string(Trim(line.From(5)));
+        } else if (code == "022") {
+            file_.place = std::string(Trim(line.From(5)));
         } else if (code == "042") {
             file_.startDay = HeaderDate(line);
         } else if (code == "052") {
@@ -201,33 +220,77 @@ class Reader {
     }
 
     // Columns count characters; a UTF-8 line that fits the format only when they count bytes
-    // (its writer padded the name by bytes) is read so, as long as its texts stay whole.
+    // (its writer padded the name by bytes) is read so, as long as its texts stay whole. A
+    // reading by characters that only finds optional fields unreadable gives way to a clean
+    // reading by bytes too. read(line, notices) returns what it read.
     template <typename Read>
-    void EitherWay(const TextLine& line, Read read) {
+    auto EitherWay(const TextLine& line, Read read) {
+        using Value = decltype(read(line, std::declval<std::vector<std::string>&>()));
+        std::vector<std::string> notices;
+        std::optional<Value> byCharacters;
         try {
-            read(line);
+            byCharacters = read(line, notices);
         } catch (const InputError&) {
             if (line.IsAscii()) {
                 throw;
             }
-            try {
-                read(line.ByBytes());
-            } catch (const InputError&) {
-                read(line);  // the message by characters
-            }
         }
+        if (byCharacters && (notices.empty() || line.IsAscii())) {
+            return Keep(std::move(*byCharacters), notices);
+        }
+        std::vector<std::string> byteNotices;
+        try {
+            Value byBytes = read(line.ByBytes(), byteNotices);
+            if (byteNotices.empty() || !byCharacters) {
+                return Keep(std::move(byBytes), byteNotices);
+            }
+        } catch (const InputError&) {
+        }
+        if (byCharacters) {
+            return Keep(std::move(*byCharacters), notices);
+        }
+        notices.clear();
+        return read(line, notices);  // the message by characters
+    }
+
+    template <typename Value>
+    Value Keep(Value value, std::vector<std::string>& notices) {
+        for (std::string& n : notices) {
+            file_.notices.push_back(std::move(n));
+        }
+        return value;
     }
 
     void Player(const TextLine& line) {
-        EitherWay(line, [this](const TextLine& l) { PlayerIn(l); });
+        file_.players.push_back(
+            EitherWay(line, [this](const TextLine& l, std::vector<std::string>& notices) {
+                return PlayerIn(l, notices);
+            }));
     }
 
-    void PlayerIn(const TextLine& line) {
+    // An optional field that cannot be read: noted, and left out.
+    void Unreadable(const TextLine& line, int column, const std::string& message,
+                    std::vector<std::string>& notices) const {
+        notices.push_back(
+            AtPlace(fileName_, line.number(), column, message + "; gilt als fehlend"));
+    }
+
+    TrfPlayer PlayerIn(const TextLine& line, std::vector<std::string>& notices) const {
         TrfPlayer p;
         p.line = line.number();
         p.startNumber = StartNumber(line);
         p.sex = Field(line, 10, 10);
+        if (!p.sex.empty() && !IsOneOf(p.sex, kSexes)) {
+            Unreadable(line, 10,
+                       "unbekanntes Geschlecht " + Quoted(p.sex) + " (erwartet m, w oder f)",
+                       notices);
+            p.sex.clear();
+        }
         p.title = Field(line, 11, 13);
+        if (!p.title.empty() && !IsOneOf(p.title, kTitles)) {
+            Unreadable(line, 11, "unbekannter Titel " + Quoted(p.title), notices);
+            p.title.clear();
+        }
         p.name = Field(line, 15, 47);
         if (p.name.empty()) {
             Fail(line, 15, "der Name fehlt (Spalten 15-47)");
@@ -236,7 +299,8 @@ class Reader {
         p.federation = Field(line, 54, 56);
         p.fideId = Field(line, 58, 68);
         if (p.fideId.find_first_not_of("0123456789") != std::string::npos) {
-            Fail(line, 58, "ungültige FIDE-ID " + Quoted(p.fideId));
+            Unreadable(line, 58, "ungültige FIDE-ID " + Quoted(p.fideId), notices);
+            p.fideId.clear();
         }
         if (p.fideId.find_first_not_of('0') == std::string::npos) {
             p.fideId.clear();
@@ -245,10 +309,12 @@ class Reader {
         if (!p.birthDate.empty()) {
             const auto year = BirthYear(p.birthDate);
             if (!year) {
-                Fail(line, 70,
-                     "ungültiges Geburtsdatum " + Quoted(p.birthDate) + " (erwartet JJJJ/MM/TT)");
-            }
-            if (*year != 0) {
+                Unreadable(
+                    line, 70,
+                    "ungültiges Geburtsdatum " + Quoted(p.birthDate) + " (erwartet JJJJ/MM/TT)",
+                    notices);
+                p.birthDate.clear();
+            } else if (*year != 0) {
                 p.birthYear = year;
             }
         }
@@ -258,7 +324,7 @@ class Reader {
              column += kRoundWidth, ++number) {
             p.rounds.push_back(Round(line, column, number));
         }
-        file_.players.push_back(std::move(p));
+        return p;
     }
 
     TrfRound Round(const TextLine& line, int column, int number) const {
@@ -303,17 +369,20 @@ class Reader {
     }
 
     void NationalRating(const TextLine& line, const std::string& code) {
-        EitherWay(line, [this, &code](const TextLine& l) { NationalRatingIn(l, code); });
+        file_.nationalRatings.push_back(
+            EitherWay(line, [this, &code](const TextLine& l, std::vector<std::string>&) {
+                return NationalRatingIn(l, code);
+            }));
     }
 
-    void NationalRatingIn(const TextLine& line, const std::string& code) {
+    TrfNationalRating NationalRatingIn(const TextLine& line, const std::string& code) const {
         TrfNationalRating n;
         n.line = line.number();
         n.federation = code;
         n.startNumber = StartNumber(line);
         n.rating = Rating(line, 49, "die nationale Wertungszahl");
         n.nationalId = Field(line, 58, 68);
-        file_.nationalRatings.push_back(std::move(n));
+        return n;
     }
 
     // The year of a birth date ("1978", "1978/05/01", "1978/00/00", "01.05.1978"); 0 for
@@ -362,15 +431,17 @@ double RatedPoints(char result) {
     return result == '1' ? 1.0 : result == '=' ? 0.5 : 0.0;
 }
 
-std::optional<Date> TrfFile::LastDay() const {
-    if (endDay) {
-        return endDay;
-    }
+std::optional<Date> TrfFile::LastRound() const {
     if (roundDates.empty()) {
         return std::nullopt;
     }
     return *std::max_element(roundDates.begin(), roundDates.end(),
                              [](const Date& a, const Date& b) { return DateKey(a) < DateKey(b); });
+}
+
+std::optional<Date> TrfFile::LastDay() const {
+    const auto lastRound = LastRound();
+    return lastRound ? lastRound : endDay;
 }
 
 std::optional<Date> ParseDate(std::string_view text) {
@@ -421,6 +492,12 @@ std::optional<Date> ParseDate(std::string_view text) {
         return std::nullopt;
     }
     return d;
+}
+
+std::string GermanDate(const Date& d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return buffer;
 }
 
 TrfFile ReadTrf(std::string_view bytes, std::string_view fileName) {

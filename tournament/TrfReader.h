@@ -26,16 +26,18 @@ bool IsRatedResult(char result);
 // The player's points of a rated result: 1, 0.5 or 0.
 double RatedPoints(char result);
 
+// A player line's optional fields that could not be read are left empty and noted in the file's
+// notices; the evaluation does without them.
 struct TrfPlayer {
     int line = 0;
     int startNumber = 0;
-    std::string sex;
-    std::string title;
+    std::string sex;    // "m", "w" or "f" as the file has it; empty when none or unreadable
+    std::string title;  // GM, IM, WGM, FM, WIM, CM, WFM, WCM; empty when none or unreadable
     std::string name;
     std::optional<int> fideRating;  // none: blank or 0
     std::string federation;
-    std::string fideId;  // digits; empty when none
-    std::string birthDate;
+    std::string fideId;     // digits; empty when none or unreadable
+    std::string birthDate;  // empty when none or unreadable
     std::optional<int> birthYear;
     std::string points;
     std::vector<TrfRound> rounds;
@@ -54,23 +56,34 @@ struct TrfNationalRating {
 struct TrfFile {
     std::string fileName;
     std::string name;                // record 012
+    std::string place;               // 022
     std::optional<Date> startDay;    // 042
     std::optional<Date> endDay;      // 052
     std::vector<Date> roundDates;    // 132, in the order of the rounds
     std::vector<TrfPlayer> players;  // in the order of the file
     std::vector<TrfNationalRating> nationalRatings;
+    // Optional fields that could not be read, each with its place ("t.trf: Zeile 5, Spalte 70:
+    // ungültiges Geburtsdatum …; gilt als fehlend").
+    std::vector<std::string> notices;
 
-    // The tournament's last day: record 052, else the latest round date of 132.
+    // The latest round date of 132.
+    std::optional<Date> LastRound() const;
+    // The tournament's last day: the latest round date of 132, else record 052. The date of the
+    // last round decides, as the regulations order evaluations by it.
     std::optional<Date> LastDay() const;
 };
 
 // Reads the decoded-or-not bytes of a TRF file. Throws InputError naming the file, the line and
-// the column of the first flaw: a field that does not hold what the format puts there, a start
-// number given twice, an opponent who is not in the file or whose line tells another game.
+// the column of the first flaw in what the evaluation needs: start numbers, ratings, opponents,
+// results, a start number given twice, an opponent who is not in the file or whose line tells
+// another game. An unreadable sex, title, FIDE ID or birth date only goes into notices.
 TrfFile ReadTrf(std::string_view bytes, std::string_view fileName);
 
 // Parses a date as TRF files write it: YYYY/MM/DD, YY/MM/DD, YYYY-MM-DD, DD.MM.YYYY or
 // DD/MM/YYYY. Nothing for any other text.
 std::optional<Date> ParseDate(std::string_view text);
+
+// "21.06.2026".
+std::string GermanDate(const Date& d);
 
 }  // namespace pavona::auswertung

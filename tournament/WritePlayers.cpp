@@ -30,9 +30,11 @@ std::string Points(double points) {
 
 }  // namespace
 
-std::string FormatPlayersCsv(const Tournament& t) {
+std::string FormatPlayersCsv(const AssembledTournament& a) {
     std::string out = "\xEF\xBB\xBFName;FIDE-ID;DWZ;Index;Geburtsjahr;K;Restpartien\r\n";
-    for (const TournamentPlayer& p : t.players) {
+    for (std::size_t i = 0; i < a.tournament.players.size(); ++i) {
+        const TournamentPlayer& p = a.tournament.players[i];
+        const PlayerSources& s = a.sources[i];
         std::string leftover;
         for (const LeftoverGame& g : p.leftover) {
             if (!leftover.empty()) {
@@ -40,10 +42,13 @@ std::string FormatPlayersCsv(const Tournament& t) {
             }
             leftover += std::to_string(g.opponentRating) + ":" + Points(g.points);
         }
-        const std::optional<int> index =
-            p.dwz && p.index > 0 ? std::optional<int>(p.index) : std::nullopt;
+        const std::optional<int> index = p.dwz && s.index != Source::Default
+                                             ? std::optional<int>(p.index)
+                                             : std::nullopt;
+        const std::optional<int> birthYear =
+            s.birthYear != Source::Default ? p.birthYear : std::nullopt;
         out += Field(p.name) + ";" + Field(p.fideId) + ";" + Number(p.dwz) + ";" + Number(index) +
-               ";" + Number(p.birthYear) + ";" + Number(p.fideK) + ";" + leftover + "\r\n";
+               ";" + Number(birthYear) + ";" + Number(p.fideK) + ";" + leftover + "\r\n";
     }
     return out;
 }

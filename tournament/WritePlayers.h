@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/Tournament.h"
+#include "tournament/Assemble.h"
 
 namespace pavona::auswertung {
 
 // A header line "Name;FIDE-ID;DWZ;Index;Geburtsjahr;K;Restpartien" and one line per player,
-// empty where a value is missing (an index only with a DWZ). UTF-8 with BOM, CRLF, so that
-// spreadsheet programs open it as the program reads it.
-std::string FormatPlayersCsv(const Tournament& t);
+// empty where a value is missing or only the rules' stand-in (an index only with a DWZ).
+// UTF-8 with BOM, CRLF, so that spreadsheet programs open it as the program reads it.
+std::string FormatPlayersCsv(const AssembledTournament& a);
 
 }  // namespace pavona::auswertung

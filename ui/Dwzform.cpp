@@ -387,7 +387,9 @@ void TForm1::FormCreate() {
 
 void TForm1::FormClose() {
     ProfileFile file(SettingsFilePath());
-    // A failing write ends the writing silently; the program still ends.
+    // A failing write ends the writing; the program still ends. A settings file that cannot be
+    // written is told, so that a user whose settings are lost knows it; where the path names no
+    // file at all there are none to lose, and the writing ends silently.
     try {
         if (Calc.Lifes == std::numeric_limits<std::int32_t>::max()) {
             throw pavona::IntOverflowError();
@@ -408,6 +410,9 @@ void TForm1::FormClose() {
         if (ruleSet_ != pavona::RuleSetId::Klassisch || ruleSetStored_) {
             file.WriteString(kRuleSetSection, kRuleSetKey, pavona::Info(ruleSet_).key);
         }
+    } catch (const pavona::settings::NotAFileError&) {
+    } catch (const pavona::settings::FileFailure& e) {
+        ui::ShowError(QString::fromUtf8(e.what()));
     } catch (const pavona::Error&) {
     }
 }

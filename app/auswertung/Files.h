@@ -4,14 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pavona::auswertung {
 
 // Throws FileError when the file cannot be read, or is larger than the program takes.
 std::string ReadFile(const std::string& path);
 
-// Writes the text to a new file beside path, flushes it to the disk and renames it over path.
-// On any error the temporary file is removed, path stays as it was and FileError is thrown.
-void ReplaceFile(const std::string& path, std::string_view text);
+// Replaces path atomically with the text (base::WriteFile: links written through, devices and
+// FIFOs written to, write-protected files refused). A target that is one of the inputs (the same
+// file, by any name) is refused. On any error path stays as it was and the error is thrown.
+void ReplaceFile(const std::string& path, std::string_view text,
+                 const std::vector<std::string>& inputs);
 
 }  // namespace pavona::auswertung

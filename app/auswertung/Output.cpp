@@ -1,5 +1,6 @@
 #include "app/auswertung/Output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tournament/Text.h"
+#include "tournament/TrfReader.h"
 
 namespace pavona::auswertung {
 
@@ -22,16 +24,46 @@ int CoefficientDecimals(RuleSetId rules) {
     return rules == RuleSetId::Wo2026 ? 1 : 0;
 }
 
-std::string DateText(const Date& d) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return buffer;
-}
-
 std::string IsoDate(const Date& d) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buffer;
+}
+
+// How the text marks a value of each source: values from the files go unmarked.
+std::string_view Mark(Source source) {
+    switch (source) {
+        case Source::Trf:
+        case Source::PlayersFile:
+            return "";
+        case Source::Default:
+            return "*";
+    }
+    return "";
+}
+
+std::string_view SourceName(Source source) {
+    switch (source) {
+        case Source::Trf:
+            return "Turnierdatei";
+        case Source::PlayersFile:
+            return "Spielerdatei";
+        case Source::Default:
+            return "Vorgabe";
+    }
+    return "";
+}
+
+std::string_view SourceKey(Source source) {
+    switch (source) {
+        case Source::Trf:
+            return "trf";
+        case Source::PlayersFile:
+            return "playersFile";
+        case Source::Default:
+            return "default";
+    }
+    return "";
 }
 
 std::string Change(double change) {
@@ -55,22 +87,34 @@ std::string Leftover(const std::vector<LeftoverGame>& games) {
 }
 
 // The values one player's row shows, in the text and in the CSV; empty where none.
+// Index and age are shown where the rules used them: for rated players, the index not under
+// FIDE. Each with its source; none where the value is not shown.
 struct Row {
-    std::string number, name, fideId, oldRating, games, points, expected, average, coefficient,
-        performance, newRating, change, stage, leftover;
+    std::string number, name, fideId, oldRating, index, age, games, points, expected, average,
+        coefficient, performance, newRating, change, stage, leftover;
+    std::optional<Source> oldRatingSource, indexSource, ageSource;
     std::vector<std::string> notes;
 };
 
 Row MakeRow(const Report& report, std::size_t i) {
-    const TournamentPlayer& p = report.tournament.players[i];
+    const TournamentPlayer& p = report.assembled.tournament.players[i];
+    const PlayerSources& sources = report.assembled.sources[i];
     const TournamentPlayerResult& tr = report.result.players[i];
     const PlayerResult& r = tr.result;
+    const bool fide = report.result.rules == RuleSetId::FideElo;
     Row row;
     row.number = std::to_string(p.startNumber);
     row.name = p.name;
     row.fideId = p.fideId;
     if (tr.oldRating) {
         row.oldRating = std::to_string(*tr.oldRating);
+        row.oldRatingSource = fide ? sources.fideRating : sources.dwz;
+        if (!fide) {
+            row.index = std::to_string(p.index);
+            row.indexSource = sources.index;
+        }
+        row.age = tr.age ? std::to_string(*tr.age) : std::string("über 18");
+        row.ageSource = sources.birthYear;
     }
     row.games = std::to_string(r.games);
     row.points = GermanNumber(r.points, 1);
@@ -271,35 +315,113 @@ void JsonLeftover(Json& j, std::string_view key, const std::vector<LeftoverGame>
     j.Close(']');
 }
 
+// The tournament's data as label and text, in the order the head shows them.
+std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report) {
+    const TournamentFacts& f = report.assembled.facts;
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (!f.place.empty()) {
+        lines.emplace_back("Ort", f.place);
+    }
+    std::string dates;
+    if (f.startDay && f.endDay) {
+        dates = GermanDate(*f.startDay) + " bis " + GermanDate(*f.endDay);
+    } else if (f.startDay) {
+        dates = "ab " + GermanDate(*f.startDay);
+    } else if (f.endDay) {
+        dates = "bis " + GermanDate(*f.endDay);
+    }
+    if (f.lastRound) {
+        dates +=
+            (dates.empty() ? "" : ", ") + std::string("letzte Runde ") + GermanDate(*f.lastRound);
+    }
+    if (!dates.empty()) {
+        lines.emplace_back("Termin", dates);
+    }
+    lines.emplace_back("Runden", std::to_string(f.rounds));
+    std::string games = std::to_string(f.ratedGames) + " gewertet";
+    std::vector<std::string> unrated;
+    if (f.forfeits > 0) {
+        unrated.push_back(std::to_string(f.forfeits) + " kampflos");
+    }
+    if (f.underOneMove > 0) {
+        unrated.push_back(std::to_string(f.underOneMove) + " unter einem Zug");
+    }
+    if (!unrated.empty()) {
+        games += "; nicht gewertet: " + Join(unrated, ", ");
+    }
+    std::vector<std::string> without;
+    if (f.byes > 0) {
+        without.push_back(std::to_string(f.byes) + " spielfrei oder Freilos");
+    }
+    if (f.unpaired > 0) {
+        without.push_back(std::to_string(f.unpaired) + " nicht gepaart");
+    }
+    if (!without.empty()) {
+        games += "; Runden ohne Partie: " + Join(without, ", ");
+    }
+    lines.emplace_back("Partien", games);
+    const Tournament& t = report.assembled.tournament;
+    std::string rules(Info(report.result.rules).name);
+    if (report.rulesNamed) {
+        rules += ", mit --rules gewählt";
+    } else if (t.lastDay) {
+        rules += ", nach dem letzten Tag " + GermanDate(*t.lastDay);
+    }
+    if (report.lift) {
+        rules += "; Wertungszahlen angehoben";
+    }
+    lines.emplace_back("Regeln", rules);
+    lines.emplace_back("Spieler", std::to_string(t.players.size()));
+    return lines;
+}
+
 }  // namespace
 
 std::string FormatText(const Report& report) {
-    const Tournament& t = report.tournament;
+    const Tournament& t = report.assembled.tournament;
     std::string out;
     if (!t.name.empty()) {
         out += t.name + "\n";
     }
-    std::vector<std::string> facts;
-    if (t.lastDay) {
-        facts.push_back("letzter Tag " + DateText(*t.lastDay));
+    for (const auto& [label, text] : HeadLines(report)) {
+        out += Pad(label + ":", 9, false) + text + "\n";
     }
-    facts.push_back(std::string(Info(report.result.rules).name));
-    if (report.lift) {
-        facts.push_back("Wertungszahlen angehoben");
-    }
-    facts.push_back(std::to_string(t.players.size()) + " Spieler");
-    out += Join(facts, " · ") + "\n\n";
+    out += "\n";
 
     const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
-    std::vector<std::vector<std::string>> cells = {{"Nr", "Name", "Alt", "Partien", "Punkte",
-                                                    "Erwartet", "Schnitt", coefficient, "Leistung",
-                                                    "Neu", "Diff", "Bemerkung"}};
+    std::vector<std::vector<std::string>> cells = {
+        {"Nr", "Name", "Alt", "Index", "Alter", "Partien", "Punkte", "Erwartet", "Schnitt",
+         coefficient, "Leistung", "Neu", "Diff", "Bemerkung"}};
+    bool marked = false;
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const Row r = MakeRow(report, i);
-        const auto shown = [](const std::string& s) { return s.empty() ? std::string(kNone) : s; };
-        cells.push_back({r.number, r.name, shown(r.oldRating), r.games, r.points, shown(r.expected),
-                         shown(r.average), shown(r.coefficient), shown(r.performance),
-                         shown(r.newRating), shown(r.change), Join(r.notes, "; ")});
+        const auto shown = [&marked](const std::string& s, std::optional<Source> source) {
+            if (s.empty()) {
+                return std::string(kNone);
+            }
+            const std::string_view mark = source ? Mark(*source) : "";
+            marked = marked || !mark.empty();
+            return s + std::string(mark);
+        };
+        cells.push_back({r.number, r.name, shown(r.oldRating, r.oldRatingSource),
+                         shown(r.index, r.indexSource), shown(r.age, r.ageSource), r.games,
+                         r.points, shown(r.expected, {}), shown(r.average, {}),
+                         shown(r.coefficient, {}), shown(r.performance, {}), shown(r.newRating, {}),
+                         shown(r.change, {}), Join(r.notes, "; ")});
+    }
+    // In a column with marks (Alt, Index, Alter) the unmarked values leave the mark's place
+    // free, so that the digits stay aligned.
+    for (std::size_t c = 2; marked && c <= 4; ++c) {
+        const auto hasMark = [c](const std::vector<std::string>& row) {
+            return row[c].ends_with('*');
+        };
+        if (std::any_of(cells.begin(), cells.end(), hasMark)) {
+            for (auto& row : cells) {
+                if (!hasMark(row)) {
+                    row[c] += ' ';
+                }
+            }
+        }
     }
     std::vector<int> width(cells.front().size(), 0);
     for (const auto& row : cells) {
@@ -322,6 +444,10 @@ std::string FormatText(const Report& report) {
         }
         out += line + "\n";
     }
+    if (marked) {
+        out +=
+            "\n* nicht in den Dateien; es gilt die Vorgabe der Auswertung (siehe die Hinweise)\n";
+    }
     return out;
 }
 
@@ -339,63 +465,127 @@ std::string FormatCsv(const Report& report) {
         }
         return quoted + "\"";
     };
-    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    const auto line = [&field](const std::vector<std::string>& values) {
+        std::string text;
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            if (c > 0) {
+                text += ';';
+            }
+            text += field(values[c]);
+        }
+        return text + "\r\n";
+    };
+    const auto source = [](std::optional<Source> s) {
+        return s ? std::string(SourceName(*s)) : std::string();
+    };
+    const Tournament& t = report.assembled.tournament;
+    const TournamentFacts& f = report.assembled.facts;
+    const RuleSetInfo& info = Info(report.result.rules);
+    const auto date = [](const std::optional<Date>& d) {
+        return d ? GermanDate(*d) : std::string();
+    };
     std::string out = "\xEF\xBB\xBF";
-    out += "Nr;Name;FIDE-ID;Alt;Partien;Punkte;Erwartet;Schnitt;" + coefficient +
-           ";Leistung;Neu;Differenz;Erstbewertung;Stufe;Sonderwertung;Restpartien;Bemerkung\r\n";
-    for (std::size_t i = 0; i < report.tournament.players.size(); ++i) {
+    out += line({"Turnier", t.name});
+    out += line({"Ort", f.place});
+    out += line({"Beginn", date(f.startDay)});
+    out += line({"Ende", date(f.endDay)});
+    out += line({"Letzte Runde", date(f.lastRound)});
+    out += line({"Letzter Tag", date(t.lastDay)});
+    out += line({"Runden", std::to_string(f.rounds)});
+    out += line({"Gewertete Partien", std::to_string(f.ratedGames)});
+    out += line({"Nicht gewertet: kampflos", std::to_string(f.forfeits)});
+    out += line({"Nicht gewertet: unter einem Zug", std::to_string(f.underOneMove)});
+    out += line({"Ohne Partie: spielfrei oder Freilos", std::to_string(f.byes)});
+    out += line({"Ohne Partie: nicht gepaart", std::to_string(f.unpaired)});
+    out += line({"Regelwerk", std::string(info.name), std::string(info.key)});
+    out += line({"Regelwerk gewählt", report.rulesNamed ? "mit --rules" : "nach dem letzten Tag"});
+    out += line({"Wertungszahlen angehoben", report.lift ? "ja" : "nein"});
+    out += line({"Spieler", std::to_string(t.players.size())});
+    out += "\r\n";
+
+    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    out += line({"Nr",           "Name",          "FIDE-ID",     "Alt",       "Index",
+                 "Alter",        "Partien",       "Punkte",      "Erwartet",  "Schnitt",
+                 coefficient,    "Leistung",      "Neu",         "Differenz", "Erstbewertung",
+                 "Stufe",        "Sonderwertung", "Restpartien", "Bemerkung", "Quelle Alt",
+                 "Quelle Index", "Quelle Alter"});
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
         const Row r = MakeRow(report, i);
         const TournamentPlayerResult& tr = report.result.players[i];
         const bool first = tr.result.firstRating && tr.result.newRating.has_value();
-        const std::vector<std::string> values = {r.number,
-                                                 r.name,
-                                                 r.fideId,
-                                                 r.oldRating,
-                                                 r.games,
-                                                 r.points,
-                                                 r.expected,
-                                                 r.average,
-                                                 r.coefficient,
-                                                 r.performance,
-                                                 r.newRating,
-                                                 r.change,
-                                                 first ? "ja" : "nein",
-                                                 r.stage,
-                                                 tr.special ? "ja" : "nein",
-                                                 r.leftover,
-                                                 Join(r.notes, "; ")};
-        std::string line;
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            if (c > 0) {
-                line += ';';
-            }
-            line += field(values[c]);
-        }
-        out += line + "\r\n";
+        out += line({r.number,
+                     r.name,
+                     r.fideId,
+                     r.oldRating,
+                     r.index,
+                     r.age,
+                     r.games,
+                     r.points,
+                     r.expected,
+                     r.average,
+                     r.coefficient,
+                     r.performance,
+                     r.newRating,
+                     r.change,
+                     first ? "ja" : "nein",
+                     r.stage,
+                     tr.special ? "ja" : "nein",
+                     r.leftover,
+                     Join(r.notes, "; "),
+                     source(r.oldRatingSource),
+                     source(r.indexSource),
+                     source(r.ageSource)});
     }
     return out;
 }
 
 std::string FormatJson(const Report& report) {
-    const Tournament& t = report.tournament;
+    const Tournament& t = report.assembled.tournament;
+    const TournamentFacts& f = report.assembled.facts;
     const RuleSetInfo& info = Info(report.result.rules);
+    const auto date = [](const std::optional<Date>& d) {
+        return d ? std::optional<std::string>(IsoDate(*d)) : std::nullopt;
+    };
+    const auto source = [](std::optional<Source> s) {
+        return s ? std::optional<std::string_view>(SourceKey(*s)) : std::nullopt;
+    };
     Json j;
     j.Open('{');
     j.Key("tournament");
     j.Open('{');
     j.Field("name", t.name);
-    j.Field("lastDay", t.lastDay ? std::optional<std::string>(IsoDate(*t.lastDay)) : std::nullopt);
+    j.Field("place", f.place);
+    j.Field("startDay", date(f.startDay));
+    j.Field("endDay", date(f.endDay));
+    j.Field("lastRound", date(f.lastRound));
+    j.Field("lastDay", date(t.lastDay));
+    j.Field("rounds", f.rounds);
+    j.Key("games");
+    j.Open('{');
+    j.Field("rated", f.ratedGames);
+    j.Field("forfeits", f.forfeits);
+    j.Field("underOneMove", f.underOneMove);
+    j.Field("byes", f.byes);
+    j.Field("unpaired", f.unpaired);
+    j.Close('}');
     j.Close('}');
     j.Key("rules");
     j.Open('{');
     j.Field("key", info.key);
     j.Field("name", info.name);
+    j.Field("chosen", report.rulesNamed ? "named" : "lastDay");
     j.Field("lift", report.lift);
+    j.Close('}');
+    j.Key("iteration");
+    j.Open('{');
+    j.Field("steps", report.result.iterationSteps);
+    j.Field("cycled", report.result.iterationCycled);
     j.Close('}');
     j.Key("players");
     j.Open('[');
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const TournamentPlayer& p = t.players[i];
+        const PlayerSources& sources = report.assembled.sources[i];
         const TournamentPlayerResult& tr = report.result.players[i];
         const PlayerResult& r = tr.result;
         j.Open('{');
@@ -407,6 +597,15 @@ std::string FormatJson(const Report& report) {
         j.Field("fideRating", p.fideRating);
         j.Field("fideK", p.fideK);
         j.Field("birthYear", p.birthYear);
+        j.Key("sources");
+        j.Open('{');
+        j.Field("dwz", source(sources.dwz));
+        j.Field("index", source(sources.index));
+        j.Field("fideRating", source(sources.fideRating));
+        j.Field("fideK", source(sources.fideK));
+        j.Field("birthYear", source(sources.birthYear));
+        j.Close('}');
+        j.Field("age", tr.age);
         j.Key("ratedGames");
         j.Open('[');
         for (const TournamentGame& g : p.games) {
@@ -440,6 +639,7 @@ std::string FormatJson(const Report& report) {
         j.Field("firstRating", r.firstRating);
         j.Field("published", r.published);
         j.Field("stage", tr.stage);
+        j.Field("startValue", tr.startValue);
         j.Field("special", tr.special);
         JsonLeftover(j, "leftover", tr.leftover);
         j.Close('}');

@@ -90,11 +90,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
-        } else if (arg == "--lift") {
+        } else if (arg == "--lift" || arg == "--streng") {
             if (hasValue) {
-                throw UsageError("Die Option --lift hat keinen Wert");
+                throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
-            o.lift = true;
+            if (arg == "--lift") {
+                o.lift = true;
+            } else {
+                o.strict = true;
+            }
         } else if (arg == "--players" || arg == "-p") {
             needValue("--players");
             o.playersPath = std::string(value);
@@ -142,7 +146,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
 
 std::string HelpText() {
     return R"(Aufruf: pavona-auswertung TURNIER.trf [--players SPIELER.csv]
-         [--rules auto|klassisch|wo-bis-2026|wo-2026|fide] [--lift]
+         [--rules auto|klassisch|wo-bis-2026|wo-2026|fide] [--lift] [--streng]
          [--format text|csv|json] [-o DATEI]
 
 Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) aus: für jeden
@@ -156,6 +160,8 @@ Optionen:
                    klassisch, wo-bis-2026, wo-2026, fide (FIDE-Elo)
   --lift           die Wertungszahlen stammen aus einer Liste vor Juli 2026 und werden
                    zuerst einmalig angehoben
+  --streng         jeder Hinweis (siehe unten) verhindert die Auswertung: Meldungen auf
+                   der Standardfehlerausgabe, keine Ausgabe, Exit-Status 2
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
                    Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
@@ -165,8 +171,13 @@ Optionen:
 
 Die Turnierdatei:
   Spielerzeilen 001 mit Startnummer, Name, Elo, FIDE-ID, Geburtsdatum und den Runden
-  (Gegner, Farbe, Ergebnis); Turnierdaten aus 042/052. Letzter Turniertag ist der in 052,
-  sonst das späteste Rundendatum aus 132. Fehlt beides, sind die Regeln mit --rules zu nennen.
+  (Gegner, Farbe, Ergebnis); Turnierdaten aus 012, 022, 042, 052 und 132. Letzter Turniertag
+  ist das späteste Rundendatum aus 132, sonst das Enddatum aus 052; weichen beide ab, wird
+  das gemeldet. Fehlt beides, sind die Regeln mit --rules zu nennen.
+  Ein unbekanntes Geschlecht, ein unbekannter Titel, eine ungültige FIDE-ID oder ein
+  ungültiges Geburtsdatum wird mit Zeile und Spalte gemeldet und gilt als fehlend;
+  abgelehnt wird die Datei nur bei dem, ohne das keine Auswertung geht (Startnummern,
+  Wertungszahlen, Gegner, Ergebnisse).
   TRF26: Zeilen "GER" im Aufbau der Spielerzeile tragen die DWZ (Spalten 49-52) zur
   Startnummer (Spalten 5-8).
   Gewertet werden nur gespielte Partien mit den Ergebnissen 1, = und 0. Nicht gewertet:
@@ -177,25 +188,39 @@ Die Turnierdatei:
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
-  Windows-1252. Spalten (Reihenfolge beliebig, weitere werden übergangen):
+  Windows-1252. Spalten (Reihenfolge beliebig, weitere werden gemeldet und übergangen):
     Name, FIDE-ID, DWZ (auch "1850-45" für DWZ und Index), Index, Geburtsjahr,
     K (FIDE-Entwicklungskoeffizient, nur unter fide),
     Restpartien (Partien früherer Turniere für eine Erstbewertung:
                  "1750:1 1820:0,5" = Wertungszahl des Gegners:eigene Punkte).
   Zuordnung über die FIDE-ID, sonst über den Namen (ohne Rücksicht auf Groß- und
   Kleinschreibung, Leerzeichen und Satzzeichen; ä = ae, ö = ø = oe, ü = ue, ß = ss).
-  Zeilen ohne Spieler im Turnier werden gemeldet und übergangen. Angaben der Spielerdatei
-  gehen denen der Turnierdatei vor.
+  Zeilen ohne Spieler im Turnier, unbekannte Spalten und ein ungültiges Geburtsjahr oder
+  eine ungültige FIDE-ID werden gemeldet und übergangen. Angaben der Spielerdatei gehen
+  denen der Turnierdatei vor.
+
+Hinweise (auf der Standardfehlerausgabe, je Art einmal, mit den betroffenen Spielern und
+dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --streng):
+  keine DWZ (oder unter fide keine Elo) in beiden Dateien: alle Spieler gelten als neu;
+  Index fehlt: gilt als 1; Geburtsjahr fehlt: gilt als erwachsen (26 Jahre, unter fide
+  über 18); kein Turnierdatum bei --rules: das Alter zählt nach dem laufenden Jahr;
+  dazu die oben genannten Meldungen zu den Dateien und abweichende Daten.
 
 Festlegungen, wo die Regeln offen sind:
   Alter = Kalenderjahr des letzten Turniertags minus Geburtsjahr (auch unter der
   Wertungsordnung 2026, deren Text das nicht festlegt); ohne Geburtsjahr gilt ein Spieler
-  als Erwachsener (26). Fehlt der Index, gilt 0; ein Index 0 zählt wie 1.
+  als Erwachsener (26). Fehlt der Index, gilt 1, die kleinste Zahl von Auswertungen, die
+  ein Spieler mit DWZ hat; ein Index 0 zählt ebenso wie 1.
   Gerundet wird stets kaufmännisch (halbe aufwärts). Jede gewertete Partie muss in den
   Zeilen beider Spieler mit passenden Ergebnissen stehen.
 
 Ausgabe auf der Standardausgabe (oder -o), Hinweise und Fehler auf der
-Standardfehlerausgabe. Exit-Status 0 bei Erfolg, 2 bei einem Fehler.
+Standardfehlerausgabe. Vor der Tabelle stehen die Turnierdaten (Ort, Termin, Runden,
+gewertete und nicht gewertete Partien, Regelwerk); die Tabelle zeigt je Spieler auch Index
+und Alter, mit denen gewertet wurde. Ein Wert, der in keiner Datei stand, ist mit „*“
+markiert (CSV: Spalten „Quelle …“ mit Turnierdatei, Spielerdatei oder Vorgabe; JSON:
+"sources"). Exit-Status 0 bei Erfolg, 2 bei einem Fehler (mit --streng auch bei einem
+Hinweis).
 )";
 }
 
@@ -223,12 +248,20 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.playersPath.empty()) {
         players = ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
     }
-    std::vector<std::string> warnings;
-    const Tournament tournament = Assemble(trf, players ? &*players : nullptr, warnings);
-    for (const std::string& warning : warnings) {
-        err << kProgram << ": Hinweis: " << warning << '\n';
-    }
+    const AssembledTournament assembled = AssembleTournament(trf, players ? &*players : nullptr);
+    const Tournament& tournament = assembled.tournament;
     const RuleSetId rules = ChooseRules(options, tournament, options.trfPath);
+    std::vector<std::string> notices = assembled.notices;
+    for (std::string& missing : MissingValues(assembled, rules)) {
+        notices.push_back(std::move(missing));
+    }
+    for (const std::string& notice : notices) {
+        err << kProgram << (options.strict ? ": " : ": Hinweis: ") << notice << '\n';
+    }
+    if (options.strict && !notices.empty()) {
+        throw Error("wegen --streng keine Auswertung (" + std::to_string(notices.size()) +
+                    (notices.size() == 1 ? " Meldung)" : " Meldungen)"));
+    }
     std::string text;
     {
         const ProgressLine progress(err, "werte " + std::to_string(tournament.players.size()) +
@@ -237,7 +270,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
         TournamentOptions evaluation;
         evaluation.lift = options.lift;
         const TournamentResult result = EvaluateTournament(rules, tournament, evaluation);
-        text = FormatReport(options.format, Report{tournament, result, options.lift});
+        text = FormatReport(options.format,
+                            Report{assembled, result, options.lift, options.rules.has_value()});
     }
     if (options.outputPath.empty()) {
         out << text << std::flush;
@@ -245,7 +279,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             throw Error("Die Standardausgabe kann nicht geschrieben werden");
         }
     } else {
-        ReplaceFile(options.outputPath, text);
+        ReplaceFile(options.outputPath, text, {options.trfPath, options.playersPath});
     }
 }
 

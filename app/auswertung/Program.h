@@ -17,6 +17,7 @@ struct Options {
     std::string playersPath;         // empty: none
     std::optional<RuleSetId> rules;  // none: "auto", by the last day
     bool lift = false;
+    bool strict = false;  // --streng: every notice refuses the evaluation
     Format format = Format::Text;
     std::string outputPath;  // empty: standard output
     bool help = false;
@@ -33,8 +34,8 @@ std::string VersionText();
 RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
                       std::string_view fileName);
 
-// Reads, evaluates and writes as the options say; warnings and progress to err. Throws the
-// program's errors.
+// Reads, evaluates and writes as the options say; notices and progress to err. Throws the
+// program's errors; under --streng an Error after the notices, before anything is written.
 void Run(const Options& options, std::ostream& out, std::ostream& err);
 
 // The program: every error caught here, its message on err, exit status 2.

@@ -211,5 +211,49 @@ TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
     EXPECT_EQ(RunProgram({path, "-p", "@worked.csv", "--rules", "wo-2026"}).status, 0);
 }
 
+// The date of the last round decides the rule set and the year the age counts by; 052 only
+// without round dates. Two players of 1500 (index 5, born 2006) draw: under WO 2026 at age 20
+// K = K0 44 + a (2000 - 1500) / 30 = 60.7, at 21 K = 44 + 4 = 48.0; until 7 June 2026 at 20
+// E0 = 1.5^4 + J 5 = 10.06 and fB = 1500 / 2000 = 0.75, E = round(7.55) = 8.
+TEST(Evaluation, TheLastRoundDecidesRulesAndAge) {
+    struct Case {
+        std::string endDay;     // 052
+        std::string lastRound;  // the last of 132
+        std::string rules;      // the CSV head's rule set
+        std::string age;
+        std::string coefficient;
+    };
+    const std::vector<Case> cases = {
+        {"2026/06/08", "26/06/07", "DWZ bis 7.6.2026;wo-bis-2026", "20", "8"},
+        {"2026/06/07", "26/06/08", "DWZ ab 8.6.2026;wo-2026", "20", "60,7"},
+        {"2027/01/02", "26/12/31", "DWZ ab 8.6.2026;wo-2026", "20", "60,7"},
+        {"2026/12/31", "27/01/02", "DWZ ab 8.6.2026;wo-2026", "21", "48,0"},
+        {"2027/01/02", "", "DWZ ab 8.6.2026;wo-2026", "21", "48,0"},
+    };
+    const testing::ScratchDir dir;
+    const std::string csv = dir.Write(
+        "p.csv", "Name;DWZ;Index;Geburtsjahr\nA, Anna;1500;5;2006\nB, Bert;1500;5;2006\n");
+    for (const Case& c : cases) {
+        std::string trf = "012 Daten\n052 " + c.endDay + "\n";
+        if (!c.lastRound.empty()) {
+            trf += "132" + std::string(88, ' ') + "26/06/01  " + c.lastRound + "\n";
+        }
+        trf += testing::PlayerLine(1, "A, Anna", 0, {"   2 w =", "   2 b ="}) +
+               testing::PlayerLine(2, "B, Bert", 0, {"   1 b =", "   1 w ="});
+        const auto o = RunProgram({dir.Write("t.trf", trf), "-p", csv, "--format", "csv"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const CsvTable t(o.out);
+        const std::string what = c.endDay + " / " + c.lastRound;
+        EXPECT_EQ(t.Head("Regelwerk"), c.rules) << what;
+        EXPECT_EQ(t("A, Anna", "Alter"), c.age) << what;
+        EXPECT_EQ(t("A, Anna", t.Head("Regelwerk").starts_with("DWZ bis") ? "E" : "K"),
+                  c.coefficient)
+            << what;
+        // Where 052 and 132 disagree, the notice says which counts.
+        EXPECT_EQ(o.err.find("es gilt die letzte Runde") != std::string::npos, !c.lastRound.empty())
+            << o.err;
+    }
+}
+
 }  // namespace
 }  // namespace pavona::auswertung

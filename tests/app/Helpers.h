@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,15 +106,25 @@ inline std::string PlayerLine(int startNumber, const std::string& name, int rati
     return line + "\n";
 }
 
-// The CSV output by player name and column name.
+// The CSV output by player name and column name, and the tournament's data of its head by name.
 class CsvTable {
   public:
     explicit CsvTable(std::string text) {
         if (text.starts_with("\xEF\xBB\xBF")) {
             text.erase(0, 3);
         }
-        std::vector<std::vector<std::string>> rows;
+        // The head: name;value lines up to an empty line.
         std::size_t start = 0;
+        while (start < text.size() && !text.substr(start).starts_with("\r\n")) {
+            const std::size_t end = std::min(text.find("\r\n", start), text.size());
+            const std::string line = text.substr(start, end - start);
+            const std::size_t semi = line.find(';');
+            head_[line.substr(0, semi)] =
+                semi == std::string::npos ? std::string() : line.substr(semi + 1);
+            start = end + 2;
+        }
+        start += 2;
+        std::vector<std::vector<std::string>> rows;
         while (start < text.size()) {
             const std::size_t end = text.find("\r\n", start);
             const std::string line = text.substr(start, end - start);
@@ -147,8 +158,14 @@ class CsvTable {
         return row->second[col->second];
     }
     std::size_t size() const { return byName_.size(); }
+    // The value of a head line ("Regelwerk" gives "DWZ ab 8.6.2026;wo-2026"); "?" when none.
+    std::string Head(const std::string& name) const {
+        const auto it = head_.find(name);
+        return it == head_.end() ? "?" : it->second;
+    }
 
   private:
+    std::map<std::string, std::string> head_;
     std::map<std::string, std::size_t> columns_;
     std::map<std::string, std::vector<std::string>> byName_;
 };

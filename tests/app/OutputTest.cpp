@@ -45,12 +45,12 @@ TEST(Output, TextTableIsAlignedByDisplayWidth) {
     const auto o = RunProgram({"@round-robin.trf", "-p", "@round-robin.csv"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto lines = Lines(o.out);
-    ASSERT_EQ(lines.size(), 10u) << o.out;
+    ASSERT_EQ(lines.size(), 15u) << o.out;
     EXPECT_EQ(lines[0], "Vereinsmeisterschaft Gruppe A");
-    EXPECT_EQ(lines[1], "letzter Tag 06.03.2026 · DWZ bis 7.6.2026 · 6 Spieler") << lines[1];
-    const std::string& header = lines[3];
+    EXPECT_EQ(lines[5], "Regeln:  DWZ bis 7.6.2026, nach dem letzten Tag 06.03.2026") << lines[5];
+    const std::string& header = lines[8];
     const int neuEnd = DisplayWidth(header.substr(0, header.find("Neu") + 3));
-    for (std::size_t i = 4; i < 10; ++i) {
+    for (std::size_t i = 9; i < 15; ++i) {
         for (int back = 0; back < 4; ++back) {
             const std::string c = AtDisplayColumn(lines[i], neuEnd - back);
             EXPECT_TRUE(c.size() == 1 && c[0] >= '0' && c[0] <= '9') << lines[i];
@@ -85,9 +85,135 @@ TEST(Output, JsonEscapesAndCarriesTheParts) {
 TEST(Output, CsvQuotesWhatNeedsIt) {
     const auto o = RunProgram({"@swiss-byes.trf", "-p", "@swiss-byes.csv", "--format", "csv"});
     ASSERT_EQ(o.status, 0) << o.err;
-    ASSERT_TRUE(
-        o.out.starts_with("\xEF\xBB\xBFNr;Name;FIDE-ID;Alt;Partien;Punkte;Erwartet;Schnitt;K;"));
-    EXPECT_NE(o.out.find("\r\n1;Adler, Anton;24700001;1990;3;2,5;"), std::string::npos) << o.out;
+    ASSERT_TRUE(o.out.starts_with("\xEF\xBB\xBFTurnier;Schnellturnier mit Freilosen\r\n"));
+    EXPECT_NE(
+        o.out.find("\r\n\r\nNr;Name;FIDE-ID;Alt;Index;Alter;Partien;Punkte;Erwartet;Schnitt;K;"),
+        std::string::npos);
+    EXPECT_NE(o.out.find("\r\n1;Adler, Anton;24700001;1990;12;56;3;2,5;"), std::string::npos)
+        << o.out;
+}
+
+// Each rated player's index and age as evaluated, with their sources; a value from neither file
+// is the default and marked in the text. H without index (1, so K0 60), B without birth year
+// (26): the worked values change, and the report says why.
+TEST(Output, IndexAndAgeWithTheirSources) {
+    const testing::ScratchDir dir;
+    std::string csv = testing::ReadData("worked.csv");
+    csv.replace(csv.find("1300;77;1960"), 12, "1300;;1960");
+    csv.replace(csv.find("2100;55;2004"), 12, "2100;55;");
+    const std::string trf = testing::DataPath("worked-2026.trf");
+    const std::string players = dir.Write("p.csv", csv);
+    const testing::CsvTable t(RunProgram({trf, "-p", players, "--format", "csv"}).out);
+    struct Case {
+        std::string player, column, value;
+    };
+    const std::vector<Case> cases = {
+        {"Hansen, Holger", "Index", "1"},
+        {"Hansen, Holger", "Quelle Index", "Vorgabe"},
+        {"Hansen, Holger", "Alter", "66"},
+        {"Hansen, Holger", "Quelle Alter", "Spielerdatei"},
+        {"Hansen, Holger", "Quelle Alt", "Spielerdatei"},
+        {"Brandt, Bernd", "Index", "55"},
+        {"Brandt, Bernd", "Quelle Index", "Spielerdatei"},
+        {"Brandt, Bernd", "Alter", "26"},
+        {"Brandt, Bernd", "Quelle Alter", "Vorgabe"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t(c.player, c.column), c.value) << c.player << " " << c.column;
+    }
+    const auto text = RunProgram({trf, "-p", players});
+    ASSERT_EQ(text.status, 0);
+    const auto row = [&](const std::string& name) {
+        const std::size_t at = text.out.find(name);
+        return at == std::string::npos ? "" : text.out.substr(at, text.out.find('\n', at) - at);
+    };
+    EXPECT_NE(row("Hansen, Holger").find("1300      1*     66 "), std::string::npos)
+        << row("Hansen, Holger");
+    EXPECT_NE(row("Brandt, Bernd").find("2100     55      26*"), std::string::npos)
+        << row("Brandt, Bernd");
+    EXPECT_NE(
+        text.out.find(
+            "\n* nicht in den Dateien; es gilt die Vorgabe der Auswertung (siehe die Hinweise)\n"),
+        std::string::npos);
+
+    // TRF26: the DWZ from the "GER" records and the birth year from the player lines.
+    const testing::CsvTable trf26(
+        RunProgram({"@worked-trf26.trf", "-p", "@worked-trf26.csv", "--format", "csv"}).out);
+    EXPECT_EQ(trf26("Hansen, Holger", "Quelle Alt"), "Turnierdatei");
+    EXPECT_EQ(trf26("Hansen, Holger", "Quelle Alter"), "Turnierdatei");
+    EXPECT_EQ(trf26("Hansen, Holger", "Quelle Index"), "Spielerdatei");
+    // New players: no index or age shown, the rules do not use them.
+    const testing::CsvTable fresh(
+        RunProgram({"@new-players.trf", "-p", "@new-players.csv", "--format", "csv"}).out);
+    EXPECT_EQ(fresh("Neu, Nora", "Index"), "");
+    EXPECT_EQ(fresh("Neu, Nora", "Quelle Index"), "");
+}
+
+// The head: the tournament's data, its games by what became of them, the rule set and how it was
+// chosen. The fixture's 9 played games, 3 forfeits (one double), 2 games of less than one move
+// and 4 byes, counted by hand.
+TEST(Output, HeadCarriesTheTournamentsData) {
+    const auto text = RunProgram({"@swiss-byes.trf", "-p", "@swiss-byes.csv"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const auto lines = Lines(text.out);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{
+                  "Schnellturnier mit Freilosen",
+                  "Termin:  03.10.2026 bis 04.10.2026",
+                  "Runden:  4",
+                  "Partien: 9 gewertet; nicht gewertet: 3 kampflos, 2 unter einem Zug; Runden ohne "
+                  "Partie: 4 spielfrei oder Freilos",
+                  "Regeln:  DWZ ab 8.6.2026, nach dem letzten Tag 04.10.2026",
+                  "Spieler: 8",
+                  "",
+              }));
+
+    const testing::CsvTable t(RunProgram({"@swiss-byes.trf", "-p", "@swiss-byes.csv", "--rules",
+                                          "wo-bis-2026", "--lift", "--format", "csv"})
+                                  .out);
+    const std::vector<std::pair<std::string, std::string>> head = {
+        {"Turnier", "Schnellturnier mit Freilosen"},
+        {"Beginn", "03.10.2026"},
+        {"Ende", "04.10.2026"},
+        {"Letzte Runde", ""},
+        {"Runden", "4"},
+        {"Gewertete Partien", "9"},
+        {"Nicht gewertet: kampflos", "3"},
+        {"Nicht gewertet: unter einem Zug", "2"},
+        {"Ohne Partie: spielfrei oder Freilos", "4"},
+        {"Regelwerk", "DWZ bis 7.6.2026;wo-bis-2026"},
+        {"Regelwerk gewählt", "mit --rules"},
+        {"Wertungszahlen angehoben", "ja"},
+        {"Spieler", "8"},
+    };
+    for (const auto& [name, value] : head) {
+        EXPECT_EQ(t.Head(name), value) << name;
+    }
+    EXPECT_EQ(t.size(), 8u);
+}
+
+// JSON: a new player's start value Rp beside his iteration's result; the sources by key.
+// Nora: 2.5 of 5 against 1500, Rp = 1500 + D(0.5) = 1500.
+TEST(Output, JsonCarriesTheStartValueAndTheSources) {
+    const auto o = RunProgram({"@new-players.trf", "-p", "@new-players.csv", "--format", "json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::size_t nora = o.out.find("\"name\": \"Neu, Nora\"");
+    const std::size_t nils = o.out.find("\"name\": \"Neumann, Nils\"");
+    const std::size_t paul = o.out.find("\"name\": \"Paul1, Peter\"");
+    ASSERT_TRUE(nora != std::string::npos && nils != std::string::npos &&
+                paul != std::string::npos);
+    const std::string noraPart = o.out.substr(nora, nils - nora);
+    const std::string paulPart = o.out.substr(paul, o.out.find("Paul2", paul) - paul);
+    EXPECT_NE(noraPart.find("\"startValue\": 1500,"), std::string::npos) << noraPart;
+    EXPECT_NE(noraPart.find("\"performance\": 1500,"), std::string::npos);
+    EXPECT_NE(noraPart.find("\"newRating\": 1540,"), std::string::npos);
+    EXPECT_NE(paulPart.find("\"startValue\": null,"), std::string::npos);
+    EXPECT_NE(paulPart.find("\"dwz\": \"playersFile\""), std::string::npos) << paulPart;
+    EXPECT_NE(paulPart.find("\"index\": \"playersFile\""), std::string::npos);
+    EXPECT_NE(paulPart.find("\"age\": 41,"), std::string::npos);
+    EXPECT_NE(o.out.find("\"place\": \"Musterstadt\""), std::string::npos);
+    EXPECT_NE(o.out.find("\"chosen\": \"lastDay\""), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/auswertung/Program.h"
 #include "tests/app/Helpers.h"
@@ -45,6 +46,8 @@ TEST_F(Process, HelpAndVersion) {
     EXPECT_NE(help.out.find("Kalenderjahr des letzten Turniertags minus Geburtsjahr"),
               std::string::npos);
     EXPECT_NE(help.out.find("Partien unter einem Zug"), std::string::npos);
+    EXPECT_NE(help.out.find("--streng         jeder Hinweis"), std::string::npos);
+    EXPECT_NE(help.out.find("Fehlt der Index, gilt 1"), std::string::npos);
 
     const auto version = Run("--version");
     EXPECT_EQ(version.status, 0);
@@ -131,6 +134,119 @@ TEST_F(Process, UnmatchedPlayersFileLinesAreReported) {
                          ": Zeile 15: „Fremder, Fritz“ spielt in diesem Turnier nicht mit; "
                          "übergangen\n");
     EXPECT_NE(o.out.find("Hansen, Holger"), std::string::npos);
+}
+
+// Two players who drew in round 1; the players file gives what the case leaves in.
+struct Files {
+    std::string trf;
+    std::string csv;  // empty: no players file
+};
+
+std::string TwoPlayers(const std::string& dates, const std::string& birthA = "") {
+    std::string a = testing::PlayerLine(1, "A, Anna", 0, {"   2 w ="});
+    if (!birthA.empty()) {
+        a.replace(69, birthA.size(), birthA);
+    }
+    return "012 Zwei\n" + dates + a + testing::PlayerLine(2, "B, Bert", 0, {"   1 b ="});
+}
+
+const std::string kDates = "052 2026/07/05\n132" + std::string(88, ' ') + "26/07/05\n";
+const std::string kComplete =
+    "Name;DWZ;Index;Geburtsjahr\nA, Anna;1800;5;1990\nB, Bert;1700;6;1980\n";
+
+// Each value the rules need and the files lack, and each thing passed over, is one notice on
+// standard error; the evaluation goes on. Under --streng the same texts refuse it.
+TEST(Notices, ReportedOnceAndRefusedUnderStreng) {
+    const testing::ScratchDir dir;
+    struct Case {
+        Files files;
+        std::vector<std::string> arguments;
+        std::vector<std::string> notices;  // the file names as t.trf and p.csv
+    };
+    const std::vector<Case> cases = {
+        {{TwoPlayers(kDates), ""},
+         {},
+         {"Keine Wertungszahlen: weder die Turnierdatei noch die Spielerdatei enthält eine DWZ; "
+          "alle Spieler gelten als neu"}},
+        {{TwoPlayers(kDates), ""},
+         {"--rules", "fide"},
+         {"Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle Spieler gelten als neu"}},
+        {{TwoPlayers(kDates),
+          "Name;DWZ;Idx;Geburtsjahr\nA, Anna;1800;5;1990\nB, Bert;1700;6;1980\n"},
+         {},
+         {"p.csv: Zeile 1: unbekannte Spalte „Idx“; übergangen (bekannt sind Name, FIDE-ID, DWZ, "
+          "Index, Geburtsjahr, K, Restpartien)",
+          "Index fehlt für 2 Spieler: gilt als 1 (Nr. 1 A, Anna; Nr. 2 B, Bert)"}},
+        {{TwoPlayers(kDates), "Name;DWZ;Index\nA, Anna;1800;5\nB, Bert;1700;6\n"},
+         {},
+         {"Geburtsjahr fehlt für 2 Spieler: gilt als erwachsen, 26 Jahre (Nr. 1 A, Anna; Nr. 2 B, "
+          "Bert)"}},
+        {{TwoPlayers(kDates), kComplete + "C, Carl;1600;3;1970\n"},
+         {},
+         {"p.csv: Zeile 4: „C, Carl“ spielt in diesem Turnier nicht mit; übergangen"}},
+        {{TwoPlayers("052 2026/07/06\n132" + std::string(88, ' ') + "26/07/05\n"), kComplete},
+         {},
+         {"t.trf: das Turnierende 06.07.2026 (052) ist nicht der Tag der letzten Runde 05.07.2026 "
+          "(132); es gilt die letzte Runde"}},
+        {{TwoPlayers(kDates, "120242"), kComplete},
+         {},
+         {"t.trf: Zeile 4, Spalte 70: ungültiges Geburtsdatum „120242“ (erwartet JJJJ/MM/TT); "
+          "gilt als fehlend"}},
+        {{TwoPlayers(""), kComplete},
+         {"--rules", "wo-2026"},
+         {"Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem laufenden Jahr"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {dir.Write("t.trf", c.files.trf)};
+        if (!c.files.csv.empty()) {
+            arguments.push_back("-p");
+            arguments.push_back(dir.Write("p.csv", c.files.csv));
+        }
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::string hints;
+        std::string refusals;
+        for (std::string notice : c.notices) {
+            for (const char* name : {"t.trf", "p.csv"}) {
+                if (notice.starts_with(name)) {
+                    notice.replace(0, 5, dir.File(name));
+                }
+            }
+            hints += "pavona-auswertung: Hinweis: " + notice + "\n";
+            refusals += "pavona-auswertung: " + notice + "\n";
+        }
+        const auto goes = testing::RunProgram(arguments);
+        EXPECT_EQ(goes.status, 0) << c.notices[0];
+        EXPECT_EQ(goes.err, hints);
+        EXPECT_NE(goes.out.find("B, Bert"), std::string::npos) << c.notices[0];
+
+        arguments.push_back("--streng");
+        const auto refused = testing::RunProgram(arguments);
+        EXPECT_EQ(refused.status, 2) << c.notices[0];
+        EXPECT_EQ(refused.out, "") << c.notices[0];
+        EXPECT_EQ(refused.err, refusals + "pavona-auswertung: wegen --streng keine Auswertung (" +
+                                   std::to_string(c.notices.size()) +
+                                   (c.notices.size() == 1 ? " Meldung)\n" : " Meldungen)\n"));
+    }
+    // Complete files: no word, and --streng evaluates.
+    const auto clean = testing::RunProgram(
+        {dir.Write("t.trf", TwoPlayers(kDates)), "-p", dir.Write("p.csv", kComplete), "--streng"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "");
+}
+
+// The program itself: a refusal under --streng leaves an output file as it was.
+TEST_F(Process, StrengRefusesBeforeWriting) {
+    const std::string out = Temp("ergebnis.txt");
+    std::ofstream(out) << "alt\n";
+    const auto o = Run(Q(DataPath("worked-2026.trf")) + " --streng -o " + Q(out));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "pavona-auswertung: Keine Wertungszahlen: weder die Turnierdatei noch die "
+              "Spielerdatei enthält eine DWZ; alle Spieler gelten als neu\n"
+              "pavona-auswertung: wegen --streng keine Auswertung (1 Meldung)\n");
+    EXPECT_EQ(ReadText(out), "alt\n");
+    EXPECT_EQ(Run(Q(DataPath("worked-2026.trf")) + " --streng=ja").status, 2);
 }
 
 }  // namespace

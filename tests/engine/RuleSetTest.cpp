@@ -229,6 +229,21 @@ TEST(Conditions, PerformanceAndFirstRating) {
     EXPECT_EQ(all.newRating, CorrectFirstRating(RuleSetId::Wo2026, *all.performance));
 }
 
+// A new player at 100 % (WO 2026, age 11): 7 of 7 against 1605, 1648, 1208, 1669, 1371, 1584,
+// 1246, Rc 1475.857. The start is over his real games: 1476 + D(1.000) = 1476 + 729 = 2205
+// (with the fictitious draw in p it would be 1476 + D(0.938) = 1911). The steps, with the draw
+// against Rc, settle at Ri 1978; the first rating is 1978 + 0.08 * (2000 - 1978) = 1979.76,
+// 1980. A rated player's performance keeps the draw in its start: 1911, settling at 1976.
+TEST(EvaluatePlayer, FirstRatingAtAllPointsStartsOverTheRealGames) {
+    const std::vector<int> opponents = {1605, 1648, 1208, 1669, 1371, 1584, 1246};
+    EXPECT_EQ(federation::StartValue(10331, 7, 14, false), 2205);
+    EXPECT_EQ(federation::StartValue(10331, 7, 14, true), 1911);
+    const PlayerResult r = Evaluate(RuleSetId::Wo2026, std::nullopt, opponents, 7, 1, 11);
+    EXPECT_EQ(r.performance, 1978);
+    EXPECT_EQ(r.newRating, 1980);
+    EXPECT_EQ(federation::Performance(opponents, 14), 1976);
+}
+
 TEST(EvaluatePlayer, RefusesImpossibleScores) {
     const std::vector<int> two = {1500, 1600};
     for (double points : {2.5, -0.5, 1.25}) {

@@ -237,6 +237,97 @@ TEST(DwzTournament, KlassischCountsNewPlayersAtTheirFirstRating) {
     EXPECT_NEAR(r.players[1].result.average, (first + 1900) / 2.0, 1e-9);
 }
 
+// A round robin of A-E (2000, 1800, 1600, 1400, 1200; born 1980, index 20) and the new player
+// N, who wins all five games. Row's score:
+//
+//        A    B    C    D    E    N
+//   A    -    1    ½    1    1    0
+//   B    0    -    1    ½    1    0
+//   C    ½    0    -    1    ½    0
+//   D    0    ½    0    -    1    0
+//   E    0    0    ½    0    -    0
+//
+// Worked from the rules (WO 2026): N's start is over his real games, Rc 1600 + D(1.000) =
+// 1600 + 729 = 2329. Each step adds D(0.5 + (5.5 - We) / 6), We over the five games and the
+// fictitious draw against Rc 1600: 2329, 2289, 2255, 2227, 2204, 2186, 2172, 2162, 2154, 2148,
+// 2144, 2141, 2139, 2138, 2137, 2136, 2135, then a step of 0: Ri 2135 after 16 steps, which
+// stays as his first rating (2000 and over). (With the draw in the start, 1600 + D(0.917) =
+// 1992, the steps would stop at 2134.) No rated player's performance is 300 above his R0.
+//   A: W 3.5, We 0.760 + 0.921 + 0.983 + 0.998 + 0.317 (N at 2135) = 3.979, K 25,
+//      2000 + 25 * (-0.479) = 1988.0 -> 1988
+//   B: W 2.5, We 3.022, K 28 -> 1785;  C: W 2, We 2.029, K 28 -> 1599
+//   D: W 1.5, We 1.101, K 28 + 4 -> 1412.8 -> 1413;  E: W 0.5, We 0.338, K 32 -> 1205
+TEST(DwzTournament, NewPlayerAtAllPointsInARoundRobin) {
+    Builder b;
+    b.t.lastDay = Date{2026, 7, 1};
+    std::vector<int> ids;
+    for (int k = 0; k < 5; ++k) {
+        ids.push_back(b.Add(std::string(1, static_cast<char>('A' + k)), 2000 - 200 * k));
+    }
+    const int n = b.Add("N", std::nullopt, 2000);
+    const double scores[5][5] = {
+        {-1, 1, 0.5, 1, 1}, {0, -1, 1, 0.5, 1}, {0.5, 0, -1, 1, 0.5}, {0, 0.5, 0, -1, 1}, {},
+    };
+    for (int i = 0; i < 5; ++i) {
+        for (int j = i + 1; j < 5; ++j) {
+            b.Game(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(j)],
+                   scores[i][j]);
+        }
+        b.Game(n, ids[static_cast<std::size_t>(i)], 1);
+    }
+    const TournamentResult r = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    const TournamentPlayerResult& np = r.players[static_cast<std::size_t>(n)];
+    EXPECT_EQ(np.startValue, 2329);
+    EXPECT_EQ(r.iterationSteps, 16);
+    EXPECT_EQ(np.result.performance, 2135);
+    EXPECT_EQ(np.result.newRating, 2135);
+    const int expected[5] = {1988, 1785, 1599, 1413, 1205};
+    const double we[5] = {3.979, 3.022, 2.029, 1.101, 0.338};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const TournamentPlayerResult& p = r.players[static_cast<std::size_t>(ids[k])];
+        EXPECT_FALSE(p.special) << k;
+        EXPECT_NEAR(p.result.expected, we[k], 1e-12) << k;
+        EXPECT_EQ(p.result.newRating, expected[k]) << k;
+    }
+}
+
+// Player B of the regulations (2100, index 55, age 22; W 2.5 against 2220, 1800, 1961, 1179,
+// 2329, We 3.088) meets two new players whose first ratings are those two values:
+// - X wins against B and 1650, 1800, 2050, 1800 (Rc 1880): start 1880 + 729 = 2609, Ri 2329
+//   after 16 steps, which stays. (With the draw in the start, 2272, the steps stop at 2327, and
+//   B's We would be 3.090.)
+// - Y scores 2.5 against B (0), 1000 (1), 900 (½), 950 (1), 1200 (0), Rc 1230: start 1230 +
+//   D(0.5) = 1230, Ri 1108 after 5 steps; 1108 + 0.08 * 892 = 1179.36 -> 1179.
+TEST(DwzTournament, PlayerBAgainstTwoNewPlayers) {
+    Builder b;
+    b.t.lastDay = Date{2026, 7, 1};
+    const int pb = b.Add("B", 2100, 2004, 55);
+    const int x = b.Add("X", std::nullopt);
+    const int y = b.Add("Y", std::nullopt);
+    const std::pair<int, double> bGames[] = {{2220, 0.5}, {1800, 1}, {1961, 0}};
+    for (auto [rating, points] : bGames) {
+        b.Game(pb, b.Add("Gegner", rating), points);
+    }
+    b.Game(pb, x, 0);
+    b.Game(pb, y, 1);
+    for (int rating : {1650, 1800, 2050, 1800}) {
+        b.Game(x, b.Add("Gegner", rating), 1);
+    }
+    const std::pair<int, double> yGames[] = {{1000, 1}, {900, 0.5}, {950, 1}, {1200, 0}};
+    for (auto [rating, points] : yGames) {
+        b.Game(y, b.Add("Gegner", rating), points);
+    }
+    const TournamentResult r = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    EXPECT_EQ(r.players[static_cast<std::size_t>(x)].startValue, 2609);
+    EXPECT_EQ(r.players[static_cast<std::size_t>(x)].result.newRating, 2329);
+    EXPECT_EQ(r.players[static_cast<std::size_t>(y)].result.newRating, 1179);
+    const PlayerResult& br = r.players[static_cast<std::size_t>(pb)].result;
+    EXPECT_EQ(br.games, 5);
+    EXPECT_NEAR(br.expected, 3.088, 1e-12);
+    EXPECT_DOUBLE_EQ(br.coefficient.value, 32.0);
+    EXPECT_EQ(br.newRating, 2081);
+}
+
 TEST(DwzTournament, InconsistentInputIsRefused) {
     struct Case {
         int opponent;

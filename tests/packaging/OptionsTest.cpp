@@ -250,3 +250,21 @@ TEST_F(PrepareSettingsDirTest, AnUnwritableDirectoryIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// "a" is made, "a/b" cannot be (the umask leaves "a" without write permission): "a" goes again.
+TEST_F(PrepareSettingsDirTest, ADeeperDirectoryThatFailsTakesTheNewOnesAlong) {
+    EXPECT_EQ(ErrorAsOrdinaryUser([&] {
+                  struct Umask {
+                      mode_t old;
+                      ~Umask() { ::umask(old); }
+                  } restore{::umask(0222)};
+                  PrepareSettingsDir(Path("a/b/c"), false);
+              }),
+              "Das Einstellungsverzeichnis „" + Path("a/b/c") + "“ lässt sich nicht anlegen.");
+    EXPECT_FALSE(fs::exists(Path("a")));
+    EXPECT_TRUE(fs::exists(Path("datei")));
+}
+
+}  // namespace

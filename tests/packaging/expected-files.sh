@@ -1,4 +1,5 @@
-# The files an installation holds, below its prefix, sorted. $1: whether pavona-auswertung is built.
+# The files an installation holds, below its prefix, sorted. $1: whether the command-line programs
+# (pavona-auswertung, pavona-liste) are built.
 expected_files() {
     local id=de.pavona.Pavona size
     {
@@ -25,6 +26,9 @@ expected_files() {
             echo bin/pavona-auswertung
             echo share/man/man1/pavona-auswertung.1.gz
             echo share/man/de/man1/pavona-auswertung.1.gz
+            echo bin/pavona-liste
+            echo share/man/man1/pavona-liste.1.gz
+            echo share/man/de/man1/pavona-liste.1.gz
         fi
     } | LC_ALL=C sort
 }

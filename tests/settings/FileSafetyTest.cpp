@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <regex>
 #include <thread>
 
+#include "settings/FileAccess.h"
 #include "settings/ProfileFile.h"
 #include "settings/StoreEntry.h"
 #include "tests/settings/SettingsDir.h"
@@ -143,25 +145,23 @@ TEST_F(FileSafety, TheLockFileLivesOnlyWhileAWriteHoldsIt) {
     const int held = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    struct stat lockStatus {};
-    ASSERT_EQ(::fstat(held, &lockStatus), 0);
+    // The writer tries the lock again and again: each try opens the lock file.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, lockPath.c_str(), IN_OPEN), 0);
     std::thread writer([this] { Profile().WriteString("A", "x", "2"); });
-    // The kernel lists a waiting request with "->" and the lock file's inode.
-    const std::string inode = ":" + std::to_string(lockStatus.st_ino) + " ";
-    const auto waiting = [&inode] {
-        std::ifstream locks("/proc/locks");
-        for (std::string line; std::getline(locks, line);) {
-            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
-                return true;
-            }
+    int tries = 0;
+    alignas(inotify_event) char buffer[4096];
+    while (tries < 3) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            tries += (event->mask & IN_OPEN) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
-        return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!waiting() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(waiting());
+    ::close(watch);
     EXPECT_EQ(ReadFile(), "[A]\r\nx=1\r\n");
     ::close(held);
     writer.join();
@@ -319,6 +319,134 @@ TEST_F(FileSafety, AnUnchangedFileIsReadOncePerVersion) {
     EXPECT_EQ(Profile().ReadInteger("Position", "Left", 120), 205);
     fs::remove(path_);
     EXPECT_EQ(Profile().ReadInteger("Position", "Left", 120), 120);
+}
+
+}  // namespace
+
+namespace {
+
+// Sixteen processes at once, each saving its own entries and deleting every third again: every
+// change is in the file at the end, none is lost and no deleted one comes back.
+TEST_F(FileSafety, ManyWritersAtOnceLoseNothing) {
+    constexpr int kWriters = 16;
+    constexpr int kEntries = 120;
+    const auto name = [](int writer, int entry) {
+        return "W" + std::to_string(writer) + " E" + std::to_string(entry);
+    };
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int status = 0;
+            try {
+                for (int e = 0; e < kEntries; ++e) {
+                    Profile().WriteString(kStoreSection, name(w, e), "1650");
+                    if (e % 3 == 2) {
+                        RemoveEntryLine(path_, name(w, e - 1));
+                    }
+                }
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+        ASSERT_GT(pid, 0);
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> expected;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int e = 0; e < kEntries; ++e) {
+            if (e % 3 != 1 || e + 1 == kEntries) {
+                expected.push_back(name(w, e));
+            }
+        }
+    }
+    auto keys = Profile().ReadSection(kStoreSection);
+    std::sort(keys.begin(), keys.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(Strays().empty());
+}
+
+// Whatever stands at the lock path that is no regular file of the user's refuses the write with
+// a message naming it, and nothing is written. A FIFO there must not hang the write: the child
+// that tries it is ended by an alarm if it does.
+TEST_F(FileSafety, SomethingElseAtTheLockPathRefusesTheWrite) {
+    const std::string lockPath = path_ + ".lock";
+    const std::string old = "[Daten]\r\nx=1\r\n";
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be made here
+    };
+    const Case cases[] = {
+        {"a directory", [&] { return fs::create_directory(lockPath); }},
+        {"a FIFO", [&] { return ::mkfifo(lockPath.c_str(), 0600) == 0; }},
+        {"a link to a file",
+         [&] {
+             Write(dir_ + "/elsewhere", "");
+             fs::create_symlink("elsewhere", lockPath);
+             return true;
+         }},
+        {"a dangling link",
+         [&] {
+             fs::create_symlink("nowhere", lockPath);
+             return true;
+         }},
+        {"another user's file",
+         [&] {
+             Write(lockPath, "");
+             // As root the write runs as nobody (below); the file stays root's.
+             return ::geteuid() == 0 && ::chmod(lockPath.c_str(), 0600) == 0 &&
+                    ::chown(dir_.c_str(), kNobody, kNobody) == 0 &&
+                    ::chown(path_.c_str(), kNobody, kNobody) == 0;
+         }},
+    };
+    const std::string message = "Die Sperrdatei " + lockPath + " ist unbrauchbar";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(old);
+        if (!c.make()) {
+            ADD_FAILURE() << "cannot make it";
+            continue;
+        }
+        const bool asNobody = std::string_view(c.what) == "another user's file";
+        const int status = InChild([&] {
+            ::alarm(10);
+            if (asNobody && !BecomeNobody()) {
+                return 3;
+            }
+            const bool saved =
+                ErrorOf([this] { Profile().WriteString("Daten", "y", "2"); }) == message;
+            const bool deleted = ErrorOf([this] { RemoveEntryLine(path_, "x"); }) == message;
+            return saved && deleted ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << (status == -SIGALRM ? "the write hung" : "");
+        EXPECT_EQ(ReadFile(), old);
+        std::error_code ec;
+        fs::remove(lockPath, ec);
+        fs::remove(dir_ + "/elsewhere", ec);
+        ::chown(dir_.c_str(), 0, 0);
+    }
+}
+
+// A lock that another writer holds past the patience: "… ist gesperrt", nothing written.
+TEST_F(FileSafety, ALockHeldTooLongRefusesTheWrite) {
+    const std::string old = "[Daten]\r\nx=1\r\n";
+    WriteFile(old);
+    const int held = ::open((path_ + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    file::SetLockPatience(std::chrono::milliseconds(200));
+    EXPECT_EQ(ErrorOf([this] { Profile().WriteString("Daten", "y", "2"); }),
+              path_ + " ist gesperrt");
+    file::SetLockPatience(file::kLockPatience);
+    EXPECT_EQ(ReadFile(), old);
+    ::close(held);
 }
 
 }  // namespace

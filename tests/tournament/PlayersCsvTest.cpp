@@ -54,9 +54,6 @@ TEST(PlayersCsv, MalformedLinesNameLineAndColumn) {
          "p.csv: Zeile 2, Spalte 7: die DWZ „18o0“ ist keine gültige Zahl"},
         {"Name;DWZ\nMeier;1850-x\n",
          "p.csv: Zeile 2, Spalte 12: der Index „x“ ist keine gültige Zahl"},
-        {"Name;Geburtsjahr\nMeier;80\n",
-         "p.csv: Zeile 2, Spalte 7: das Geburtsjahr „80“ ist ungültig"},
-        {"Name;FIDE-ID\nMeier;12-34\n", "p.csv: Zeile 2, Spalte 7: ungültige FIDE-ID „12-34“"},
         {"Name;K\nMeier;0\n", "p.csv: Zeile 2, Spalte 7: K 0 ist kein Entwicklungskoeffizient"},
         {"Name;Restpartien\nMeier;1750:1 1820-1\n",
          "p.csv: Zeile 2, Spalte 14: Restpartie „1820-1“ ist nicht in der Form "
@@ -76,6 +73,44 @@ TEST(PlayersCsv, MalformedLinesNameLineAndColumn) {
             ADD_FAILURE() << "no error for: " << message;
         } catch (const InputError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << e.what();
+        }
+    }
+}
+
+// A year of birth or FIDE ID that cannot be read counts as missing, unknown columns are passed
+// over; each is noted with its place.
+TEST(PlayersCsv, PassedOverValuesAreNoted) {
+    const std::string known =
+        "(bekannt sind Name, FIDE-ID, DWZ, Index, Geburtsjahr, K, Restpartien)";
+    struct Case {
+        std::string text;
+        std::string notice;
+        std::size_t players;
+    };
+    const std::vector<Case> cases = {
+        {"Name;Geburtsjahr\nMeier;80\n",
+         "p.csv: Zeile 2, Spalte 7: das Geburtsjahr „80“ ist ungültig; gilt als fehlend", 1},
+        {"Name;FIDE-ID\nMeier;12-34\n",
+         "p.csv: Zeile 2, Spalte 7: ungültige FIDE-ID „12-34“; gilt als fehlend, zugeordnet wird "
+         "über den Namen",
+         1},
+        {"FIDE-ID;DWZ\n12-34;1800\n",
+         "p.csv: Zeile 2, Spalte 1: ungültige FIDE-ID „12-34“ und kein Name; die Zeile wird "
+         "übergangen",
+         0},
+        {"Name;Idx\nMeier;5\n", "p.csv: Zeile 1: unbekannte Spalte „Idx“; übergangen " + known, 1},
+        {"Name;Idx;;Verein\nMeier;5;;SK\n",
+         "p.csv: Zeile 1: unbekannte Spalten „Idx“, „Verein“; übergangen " + known, 1},
+    };
+    for (const Case& c : cases) {
+        const PlayersFile file = ReadPlayersCsv(c.text, "p.csv");
+        EXPECT_EQ(file.notices, std::vector<std::string>{c.notice});
+        ASSERT_EQ(file.players.size(), c.players) << c.notice;
+        if (c.players > 0) {
+            EXPECT_EQ(file.players[0].name, "Meier");
+            EXPECT_FALSE(file.players[0].birthYear.has_value());
+            EXPECT_EQ(file.players[0].fideId, "");
+            EXPECT_FALSE(file.players[0].index.has_value());
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/app/Helpers.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
@@ -83,6 +85,16 @@ TEST(TrfReader, Utf8NamesPaddedByBytes) {
     EXPECT_EQ(trf.players[0].fideRating, 1800);
     EXPECT_EQ(trf.players[1].name, "Weiß, Günther");
     EXPECT_EQ(trf.players[1].rounds.at(0).opponent, 1);
+    EXPECT_EQ(trf.players[0].fideId, "12345678");
+    EXPECT_TRUE(trf.notices.empty());
+    // Counted by characters this line only loses its birth date ("980/01/01"); by bytes it reads
+    // whole, and that reading wins.
+    const std::string c = "001    3 m    Jäger, Jan" + std::string(22, ' ') +
+                          "      GER    12345680 1980/01/01  0.0\n";
+    const TrfFile third = ReadTrf(head + a + b + c, "bytes.trf");
+    EXPECT_TRUE(third.notices.empty()) << third.notices.front();
+    EXPECT_EQ(third.players.at(2).birthYear, 1980);
+    EXPECT_EQ(third.players.at(2).fideId, "12345680");
     try {
         ReadTrf(head + a.substr(0, 48) + "x" + a.substr(49) + b, "bytes.trf");
         ADD_FAILURE();
@@ -137,10 +149,6 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
          "Zeile 3, Spalte 15: der Name fehlt"},
         {p1.substr(0, 48) + "18x0" + p1.substr(52), p2,
          "Zeile 3, Spalte 49: die Elo „18x0“ ist keine Zahl"},
-        {p1.substr(0, 57) + "  1234567AB" + p1.substr(68), p2,
-         "Zeile 3, Spalte 58: ungültige FIDE-ID „1234567AB“"},
-        {p1.substr(0, 69) + "1980/01/0x" + p1.substr(79), p2,
-         "Zeile 3, Spalte 70: ungültiges Geburtsdatum „1980/01/0x“"},
         {p1.substr(0, 98) + "x", p2, "Zeile 3, Spalte 99: unbekanntes Ergebnis „x“ (Runde 1)"},
         {p1.substr(0, 96) + "g" + p1.substr(97), p2,
          "Zeile 3, Spalte 97: ungültige Farbe „g“ (erwartet w, b oder -) (Runde 1)"},
@@ -192,6 +200,72 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
     }
     // And the untouched pair is fine.
     EXPECT_EQ(ReadTrf(kHead + p1 + "\n" + p2 + "\n", "t.trf").players.size(), 2u);
+}
+
+// What the evaluation can do without is noted with its place and left out; the rest of the line
+// still counts.
+TEST(TrfReader, UnreadableOptionalFieldsAreNotedAndLeftOut) {
+    const std::string kHead = "012 Test\n052 2026/06/20\n";
+    const std::string p1 =
+        "001    1 m    Erster, Eins                      1800 GER    12345678 1980/01/01  1.0    1 "
+        "    2 w 1";
+    const std::string p2 =
+        "001    2 m    Zweiter, Zwei                     1700 GER    12345679 1981/01/01  0.0    2 "
+        "    1 b 0";
+    const auto noBirthYear = [](const TrfPlayer& p) {
+        return p.birthDate.empty() && !p.birthYear.has_value();
+    };
+    struct Case {
+        std::string line;
+        std::string notice;
+        std::function<bool(const TrfPlayer&)> leftOut;
+    };
+    const std::vector<Case> cases = {
+        {p1.substr(0, 9) + "x" + p1.substr(10),
+         "t.trf: Zeile 3, Spalte 10: unbekanntes Geschlecht „x“ (erwartet m, w oder f); gilt als "
+         "fehlend",
+         [](const TrfPlayer& p) { return p.sex.empty(); }},
+        {p1.substr(0, 10) + " XY" + p1.substr(13),
+         "t.trf: Zeile 3, Spalte 11: unbekannter Titel „XY“; gilt als fehlend",
+         [](const TrfPlayer& p) { return p.title.empty(); }},
+        {p1.substr(0, 57) + "  1234567AB" + p1.substr(68),
+         "t.trf: Zeile 3, Spalte 58: ungültige FIDE-ID „1234567AB“; gilt als fehlend",
+         [](const TrfPlayer& p) { return p.fideId.empty(); }},
+        {p1.substr(0, 69) + "120242    " + p1.substr(79),
+         "t.trf: Zeile 3, Spalte 70: ungültiges Geburtsdatum „120242“ (erwartet JJJJ/MM/TT); gilt "
+         "als fehlend",
+         noBirthYear},
+        {p1.substr(0, 69) + "1980/01/0x" + p1.substr(79),
+         "t.trf: Zeile 3, Spalte 70: ungültiges Geburtsdatum „1980/01/0x“ (erwartet JJJJ/MM/TT); "
+         "gilt als fehlend",
+         noBirthYear},
+    };
+    for (const Case& c : cases) {
+        const TrfFile trf = ReadTrf(kHead + c.line + "\n" + p2 + "\n", "t.trf");
+        EXPECT_EQ(trf.notices, std::vector<std::string>{c.notice});
+        ASSERT_EQ(trf.players.size(), 2u);
+        const TrfPlayer& p = trf.players[0];
+        EXPECT_EQ(p.fideRating, 1800) << c.notice;
+        EXPECT_EQ(p.rounds.at(0).result, '1') << c.notice;
+        EXPECT_TRUE(c.leftOut(p)) << c.notice;
+    }
+    // Valid values of every optional field pass without a word, in either case.
+    const TrfFile valid = ReadTrf(kHead + p1.substr(0, 9) + "wWGM" + p1.substr(13) + "\n" +
+                                      p2.substr(0, 9) + "fcm" + p2.substr(12) + "\n",
+                                  "t.trf");
+    EXPECT_TRUE(valid.notices.empty());
+    EXPECT_EQ(valid.players[0].title, "WGM");
+    EXPECT_EQ(valid.players[1].title, "cm");
+}
+
+// The latest round date decides the last day; the end date of 052 only without round dates.
+TEST(TrfReader, TheLastRoundDecidesTheLastDay) {
+    TrfFile trf;
+    trf.endDay = Date{2026, 6, 8};
+    EXPECT_EQ(trf.LastDay(), (Date{2026, 6, 8}));
+    trf.roundDates = {Date{2026, 6, 6}, Date{2026, 6, 7}, Date{2026, 6, 5}};
+    EXPECT_EQ(trf.LastDay(), (Date{2026, 6, 7}));
+    EXPECT_EQ(trf.LastRound(), (Date{2026, 6, 7}));
 }
 
 }  // namespace

@@ -15,14 +15,15 @@ TEST(WritePlayers, ReadsBackAsTheSameTournament) {
     const TrfFile trf = ReadTrf(testing::ReadData("new-players.trf"), "new-players.trf");
     const PlayersFile given =
         ReadPlayersCsv(testing::ReadData("new-players-leftover.csv"), "new-players-leftover.csv");
-    std::vector<std::string> warnings;
-    Tournament t = Assemble(trf, &given, warnings);
+    AssembledTournament a = AssembleTournament(trf, &given);
+    Tournament& t = a.tournament;
     // Values a window may set: a quoted name, a K, a birth year.
     t.players[0].name = "Meier; \"Hans\"";
     t.players[0].fideK = 40;
     t.players[1].birthYear = 2011;
+    a.sources[1].birthYear = Source::PlayersFile;
 
-    const std::string text = FormatPlayersCsv(t);
+    const std::string text = FormatPlayersCsv(a);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     const PlayersFile back = ReadPlayersCsv(text, "back.csv");
     ASSERT_EQ(back.players.size(), t.players.size());
@@ -32,8 +33,11 @@ TEST(WritePlayers, ReadsBackAsTheSameTournament) {
         EXPECT_EQ(c.name, p.name);
         EXPECT_EQ(c.fideId, p.fideId);
         EXPECT_EQ(c.dwz, p.dwz);
-        EXPECT_EQ(c.index.value_or(0), p.dwz ? p.index : 0);
-        EXPECT_EQ(c.birthYear, p.birthYear);
+        const PlayerSources& s = a.sources[i];
+        // The rules' stand-ins stay out of the file.
+        EXPECT_EQ(c.index, p.dwz && s.index != Source::Default ? std::optional(p.index)
+                                                               : std::nullopt);
+        EXPECT_EQ(c.birthYear, s.birthYear != Source::Default ? p.birthYear : std::nullopt);
         EXPECT_EQ(c.fideK, p.fideK);
         ASSERT_EQ(c.leftover.size(), p.leftover.size());
         for (std::size_t k = 0; k < p.leftover.size(); ++k) {

@@ -1,11 +1,14 @@
 // The main window: start and end with the settings file, the result display, the old-rating
 // field, the key navigation, the spin buttons and the hints.
 
+#include <sys/resource.h>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolTip>
+
+#include <csignal>
 #include <tuple>
 
 #include <QListWidget>
@@ -138,6 +141,25 @@ TEST_F(StartTest, AFailingWriteEndsTheProgramSilently) {
     EndProgram();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+}
+
+// A full disk under an existing file: the first write at close fails, and the user is told.
+TEST_F(StartTest, AFailedWriteOfTheFileAtCloseIsReported) {
+    const QByteArray old = "[Version 1.71]\r\nLifes=3\r\n";
+    WriteIni(old);
+    Start();
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t soft = limit.rlim_cur;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EndProgram();
+    limit.rlim_cur = soft;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(errors, QStringList{"Kann nicht nach " + IniPath() + " schreiben"});
+    EXPECT_EQ(ReadIni().toUtf8(), old);
 }
 
 // ---------------------------------------------------------------------------------------------

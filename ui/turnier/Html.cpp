@@ -123,7 +123,7 @@ QString PlayerHtml(const Session& session, std::size_t i) {
     if (p.dwz) {
         facts << QStringLiteral("Index %1").arg(p.index);
     }
-    facts << (p.birthYear ? QStringLiteral("Alter %1").arg(tr.age)
+    facts << (p.birthYear && tr.age ? QStringLiteral("Alter %1").arg(*tr.age)
                           : QStringLiteral("ohne Geburtsjahr (als Erwachsener gewertet)"));
     facts << QStringLiteral("%1 aus %2 Partien").arg(Points(r.points)).arg(r.games);
     html += QStringLiteral("<p>%1</p>").arg(facts.join(QStringLiteral(" · ")));

@@ -165,7 +165,7 @@ QString PlayerTableModel::Text(int row, int column) const {
         case Elo:
             return p.fideRating ? QString::number(*p.fideRating) : QString();
         case Age:
-            return p.birthYear ? QString::number(tr.age) : QString();
+            return p.birthYear && tr.age ? QString::number(*tr.age) : QString();
         case OldRating:
             return Whole(tr.oldRating);
         case Games:
@@ -227,7 +227,7 @@ QVariant PlayerTableModel::SortValue(int row, int column) const {
         case Elo:
             return number(p.fideRating);
         case Age:
-            return p.birthYear ? QVariant(tr.age) : QVariant(-1e9);
+            return p.birthYear && tr.age ? QVariant(*tr.age) : QVariant(-1e9);
         case OldRating:
             return number(tr.oldRating);
         case Games:

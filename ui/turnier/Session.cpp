@@ -17,33 +17,75 @@ namespace {
 
 namespace aw = pavona::auswertung;
 
-std::optional<int> Get(const pavona::TournamentPlayer& p, Field field) {
+// A value as the files (or the window) give it; none where the evaluation uses the rules'
+// stand-in (an index of 1, an adult's age).
+std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field field) {
+    const pavona::TournamentPlayer& p = a.tournament.players[i];
+    const aw::PlayerSources& s = a.sources[i];
     switch (field) {
         case Field::Dwz:
             return p.dwz;
         case Field::Index:
-            return p.index > 0 ? std::optional<int>(p.index) : std::nullopt;
+            return s.index == aw::Source::Default ? std::nullopt : std::optional<int>(p.index);
         case Field::BirthYear:
-            return p.birthYear;
+            return s.birthYear == aw::Source::Default ? std::nullopt : p.birthYear;
         case Field::FideK:
             return p.fideK;
     }
     return std::nullopt;
 }
 
-void Set(pavona::TournamentPlayer& p, Field field, std::optional<int> value) {
+// Sets a value; a value set in the window counts as the players file's, where saving puts it.
+// None brings back the assembly's stand-in.
+void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value) {
+    pavona::TournamentPlayer& p = a.tournament.players[i];
+    aw::PlayerSources& s = a.sources[i];
+    const auto source = [&value](auto none) {
+        return value ? aw::Source::PlayersFile : none;
+    };
     switch (field) {
         case Field::Dwz:
             p.dwz = value;
+            s.dwz = value ? std::optional<aw::Source>(aw::Source::PlayersFile) : std::nullopt;
             break;
         case Field::Index:
-            p.index = value.value_or(0);
+            p.index = value.value_or(1);
+            s.index = source(aw::Source::Default);
             break;
         case Field::BirthYear:
             p.birthYear = value;
+            s.birthYear = source(aw::Source::Default);
             break;
         case Field::FideK:
             p.fideK = value;
+            s.fideK = value ? std::optional<aw::Source>(aw::Source::PlayersFile) : std::nullopt;
+            break;
+    }
+}
+
+// One value and its source as another assembly has it.
+void Restore(aw::AssembledTournament& to, const aw::AssembledTournament& from, std::size_t i,
+             Field field) {
+    pavona::TournamentPlayer& p = to.tournament.players[i];
+    const pavona::TournamentPlayer& q = from.tournament.players[i];
+    aw::PlayerSources& s = to.sources[i];
+    const aw::PlayerSources& r = from.sources[i];
+    switch (field) {
+        case Field::Dwz:
+            p.dwz = q.dwz;
+            s.dwz = r.dwz;
+            break;
+        case Field::Index:
+            p.index = q.index;
+            s.index = r.index;
+            break;
+        case Field::BirthYear:
+            p.birthYear = q.birthYear;
+            s.birthYear = r.birthYear;
+            break;
+        case Field::FideK:
+            p.fideK = q.fideK;
+            s.fideK = r.fideK;
             break;
     }
 }
@@ -113,27 +155,23 @@ bool SamePlayer(const pavona::lists::Player& a, const pavona::lists::Player& b) 
 
 void Session::OpenTrf(const std::string& path) {
     aw::TrfFile trf = aw::ReadTrf(aw::ReadFile(path), path);
-    std::vector<std::string> warnings;
-    pavona::Tournament fromTrf = aw::Assemble(trf, nullptr, warnings);
+    aw::AssembledTournament assembled = aw::AssembleTournament(trf, nullptr);
     std::optional<RuleSetId> byDate;
     std::string message;
     try {
-        byDate = aw::ChooseRules(aw::Options{}, fromTrf, path);
+        byDate = aw::ChooseRules(aw::Options{}, assembled.tournament, path);
     } catch (const pavona::Error&) {
-        message =
-            "Die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch Rundendaten "
-            "in 132); das Regelwerk bitte selbst wählen.";
+        message = "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 noch "
+                  "Zeile 052); das Regelwerk bitte selbst wählen.";
     }
     Session next = *this;
     next.open_ = true;
     next.trfPath_ = path;
     next.playersPath_.clear();
     next.trf_ = std::move(trf);
-    next.withFile_ = fromTrf;
-    next.tournament_ = fromTrf;
-    next.fromTrf_ = std::move(fromTrf);
-    next.set_ = NoEdits(next.tournament_.players.size());
-    next.warnings_ = std::move(warnings);
+    next.current_ = assembled;
+    next.withFile_ = std::move(assembled);
+    next.set_ = NoEdits(next.current_.tournament.players.size());
     next.rulesByDate_ = byDate;
     next.rulesMessage_ = message;
     if (byDate) {
@@ -148,16 +186,22 @@ void Session::OpenPlayers(const std::string& path) {
         throw pavona::Error("Bitte zuerst eine Turnierdatei öffnen");
     }
     const aw::PlayersFile players = aw::ReadPlayersCsv(aw::ReadFile(path), path);
-    std::vector<std::string> warnings;
-    pavona::Tournament withFile = aw::Assemble(trf_, &players, warnings);
+    aw::AssembledTournament assembled = aw::AssembleTournament(trf_, &players);
     Session next = *this;
     next.playersPath_ = path;
-    next.tournament_ = withFile;
-    next.withFile_ = std::move(withFile);
-    next.set_ = NoEdits(next.tournament_.players.size());
-    next.warnings_ = std::move(warnings);
+    next.current_ = assembled;
+    next.withFile_ = std::move(assembled);
+    next.set_ = NoEdits(next.current_.tournament.players.size());
     next.Evaluate();
     *this = std::move(next);
+}
+
+std::vector<std::string> Session::Notices() const {
+    std::vector<std::string> notices = current_.notices;
+    for (std::string& missing : aw::MissingValues(current_, rules_)) {
+        notices.push_back(std::move(missing));
+    }
+    return notices;
 }
 
 void Session::SetRules(RuleSetId rules) {
@@ -198,24 +242,28 @@ void Session::Edit(std::size_t player, Field field, std::optional<int> value) {
 void Session::Assign(std::size_t player,
                      const std::vector<std::pair<Field, std::optional<int>>>& values,
                      Source source) {
-    pavona::TournamentPlayer& p = tournament_.players.at(player);
     for (const auto& [field, value] : values) {
-        Set(p, field, value);
-        set_[player][static_cast<std::size_t>(field)] =
-            Get(withFile_.players[player], field) != value ? source : Source::None;
+        if (Get(withFile_, player, field) == value) {
+            // Back to what the files say, with their source.
+            Restore(current_, withFile_, player, field);
+            set_[player][static_cast<std::size_t>(field)] = Source::None;
+        } else {
+            Set(current_, player, field, value);
+            set_[player][static_cast<std::size_t>(field)] = source;
+        }
     }
 }
 
 void Session::SetValues(std::size_t player,
                         const std::vector<std::pair<Field, std::optional<int>>>& values,
                         Source source) {
-    const pavona::TournamentPlayer old = tournament_.players.at(player);
+    const aw::AssembledTournament old = current_;
     const std::array<Source, kFields> oldSet = set_.at(player);
     Assign(player, values, source);
     try {
         Evaluate();
     } catch (...) {
-        tournament_.players[player] = old;
+        current_ = old;
         set_[player] = oldSet;
         Evaluate();
         throw;
@@ -224,7 +272,7 @@ void Session::SetValues(std::size_t player,
 
 std::vector<pavona::lists::Player> Session::ListEntries(const pavona::lists::Database& lists,
                                                         std::size_t player) const {
-    const pavona::TournamentPlayer& p = tournament_.players.at(player);
+    const pavona::TournamentPlayer& p = current_.tournament.players.at(player);
     std::vector<pavona::lists::Player> found;
     if (!p.fideId.empty()) {
         found = lists.Lookup(p.fideId);
@@ -260,16 +308,16 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
 }
 
 ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
-    const pavona::Tournament oldTournament = tournament_;
+    const aw::AssembledTournament old = current_;
     const auto oldSet = set_;
     ListFill fill;
-    for (std::size_t i = 0; i < tournament_.players.size(); ++i) {
+    for (std::size_t i = 0; i < current_.tournament.players.size(); ++i) {
         const bool wantsDwz = Missing(i, Field::Dwz) || Missing(i, Field::Index);
         const bool wantsYear = Missing(i, Field::BirthYear);
         if (!wantsDwz && !wantsYear) {
             continue;
         }
-        const std::string& name = tournament_.players[i].name;
+        const std::string& name = current_.tournament.players[i].name;
         std::vector<pavona::lists::Player> dwz;
         std::vector<pavona::lists::Player> fide;
         for (pavona::lists::Player& entry : ListEntries(lists, i)) {
@@ -283,13 +331,13 @@ ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
             fill.unsettled.push_back(name + ": mehrere Einträge in den Listen");
             continue;
         }
-        const pavona::TournamentPlayer& p = tournament_.players[i];
+        const pavona::TournamentPlayer& p = current_.tournament.players[i];
         std::vector<std::pair<Field, std::optional<int>>> values;
         if (!dwz.empty() && dwz[0].dwz) {
             if (!p.dwz) {
                 values.emplace_back(Field::Dwz, dwz[0].dwz);
             }
-            if (p.index == 0 && dwz[0].index) {
+            if (!Value(i, Field::Index) && dwz[0].index) {
                 values.emplace_back(Field::Index, dwz[0].index);
             }
         }
@@ -314,7 +362,7 @@ ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
     try {
         Evaluate();
     } catch (...) {
-        tournament_ = oldTournament;
+        current_ = old;
         set_ = oldSet;
         Evaluate();
         throw;
@@ -323,31 +371,36 @@ ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
 }
 
 std::optional<int> Session::Value(std::size_t player, Field field) const {
-    return Get(tournament_.players.at(player), field);
+    return Get(current_, player, field);
 }
 
 Source Session::SourceOf(std::size_t player, Field field) const {
-    const std::optional<int> value = Value(player, field);
-    if (const Source set = set_.at(player)[static_cast<std::size_t>(field)]; set != Source::None) {
-        return value ? set : Source::None;
-    }
-    if (!value) {
+    if (!Value(player, field)) {
         return Source::None;
     }
-    return Get(fromTrf_.players[player], field) == value ? Source::TrfFile : Source::PlayersFile;
+    if (const Source set = set_.at(player)[static_cast<std::size_t>(field)]; set != Source::None) {
+        return set;
+    }
+    const aw::PlayerSources& s = current_.sources.at(player);
+    const std::optional<aw::Source> from = field == Field::Dwz     ? s.dwz
+                                           : field == Field::Index ? std::optional(s.index)
+                                           : field == Field::BirthYear
+                                               ? std::optional(s.birthYear)
+                                               : s.fideK;
+    return from == aw::Source::Trf ? Source::TrfFile : Source::PlayersFile;
 }
 
 bool Session::Missing(std::size_t player, Field field) const {
-    const pavona::TournamentPlayer& p = tournament_.players.at(player);
+    const pavona::TournamentPlayer& p = current_.tournament.players.at(player);
     const bool dwzRules = rules_ != RuleSetId::FideElo;
     switch (field) {
         case Field::Dwz:
             // A player without one is evaluated as new; the table shows that he is.
             return dwzRules && !p.dwz;
         case Field::Index:
-            return dwzRules && p.dwz && p.index == 0;
+            return dwzRules && p.dwz && !Value(player, Field::Index);
         case Field::BirthYear:
-            return !p.birthYear;
+            return !Value(player, Field::BirthYear);
         case Field::FideK:
             return false;
     }
@@ -357,7 +410,7 @@ bool Session::Missing(std::size_t player, Field field) const {
 void Session::Evaluate() {
     pavona::TournamentOptions options;
     options.lift = lift_;
-    result_ = pavona::EvaluateTournament(rules_, tournament_, options);
+    result_ = pavona::EvaluateTournament(rules_, current_.tournament, options);
     Forecasts();
 }
 
@@ -365,7 +418,7 @@ void Session::Evaluate() {
 // player's line fills. In a round robin (as many rounds as a player has opponents) the
 // remaining opponents are the ones he has not met; otherwise they count at his average.
 void Session::Forecasts() {
-    const std::size_t count = tournament_.players.size();
+    const std::size_t count = current_.tournament.players.size();
     std::size_t rounds = trf_.roundDates.size();
     for (const aw::TrfPlayer& p : trf_.players) {
         rounds = std::max(rounds, p.rounds.size());
@@ -413,21 +466,22 @@ void Session::Forecasts() {
             f.paired = true;
             atAverage = 0;
         }
-        f.forecast =
-            pavona::ForecastInTournament(tournament_, result_, i, opponents, atAverage, target_);
+        f.forecast = pavona::ForecastInTournament(current_.tournament, result_, i, opponents,
+                                                  atAverage, target_);
     }
 }
 
+// As pavona-auswertung reports it: a set other than the last day's counts as named.
 std::string Session::Csv() const {
-    return aw::FormatCsv(aw::Report{tournament_, result_, lift_});
+    return aw::FormatCsv(aw::Report{current_, result_, lift_, rulesByDate_ != rules_});
 }
 
 std::string Session::Json() const {
-    return aw::FormatJson(aw::Report{tournament_, result_, lift_});
+    return aw::FormatJson(aw::Report{current_, result_, lift_, rulesByDate_ != rules_});
 }
 
 std::string Session::PlayersCsv() const {
-    return aw::FormatPlayersCsv(tournament_);
+    return aw::FormatPlayersCsv(current_);
 }
 
 }  // namespace turnier

@@ -11,6 +11,7 @@
 #include "engine/Forecast.h"
 #include "engine/Tournament.h"
 #include "lists/Database.h"
+#include "tournament/Assemble.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
@@ -53,9 +54,10 @@ class Session {
     const std::string& trfPath() const { return trfPath_; }
     const std::string& playersPath() const { return playersPath_; }
     const pavona::auswertung::TrfFile& trf() const { return trf_; }
-    const pavona::Tournament& tournament() const { return tournament_; }
+    const pavona::Tournament& tournament() const { return current_.tournament; }
     const pavona::TournamentResult& result() const { return result_; }
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    // The readers' and the assembly's notices, and what the rules need and the files lack.
+    std::vector<std::string> Notices() const;
 
     // The set the last day chose, as pavona-auswertung chooses it; none when the file names no
     // last day (rulesMessage then says so).
@@ -113,12 +115,10 @@ class Session {
     std::string trfPath_;
     std::string playersPath_;
     pavona::auswertung::TrfFile trf_;
-    pavona::Tournament fromTrf_;     // the TRF file alone
-    pavona::Tournament withFile_;    // with the players file
-    pavona::Tournament tournament_;  // with the edits too
+    pavona::auswertung::AssembledTournament withFile_;  // the files as read
+    pavona::auswertung::AssembledTournament current_;   // with the edits
     // Edited or RatingList where the window set a value; None where the files' value holds.
     std::vector<std::array<Source, kFields>> set_;
-    std::vector<std::string> warnings_;
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;
     RuleSetId rules_ = RuleSetId::Wo2026;

@@ -301,9 +301,13 @@ void TurnierWindow::ShowEvaluation() {
                  .arg(session_.playersPath().empty()
                           ? QStringLiteral("keine")
                           : QFile::decodeName(session_.playersPath().c_str()).toHtmlEscaped());
+    std::vector<std::string> notices = session_.Notices();
     if (!session_.rulesMessage().empty()) {
-        files += QStringLiteral("<br><span style=\"color:#B00000\">%1</span>")
-                     .arg(ui::FromStd(session_.rulesMessage()).toHtmlEscaped());
+        notices.insert(notices.begin(), session_.rulesMessage());
+    }
+    for (const std::string& notice : notices) {
+        files += QStringLiteral("<br><span style=\"color:#9C4A00\">%1</span>")
+                     .arg(ui::FromStd(notice).toHtmlEscaped());
     }
     files_->setText(files);
     {
@@ -363,16 +367,17 @@ void TurnierWindow::OpenPlayers(const QString& path) {
     }
     ShowEvaluation();
     Remember(path);
-    QString status = QStringLiteral("Spielerdatei %1 gelesen").arg(QFileInfo(path).fileName());
-    for (const std::string& warning : session_.warnings()) {
-        status += QStringLiteral("; Hinweis: ") + ui::FromStd(warning);
-    }
-    ShowStatus(status);
+    ShowStatus(QStringLiteral("Spielerdatei %1 gelesen").arg(QFileInfo(path).fileName()));
 }
 
 void TurnierWindow::WriteText(const QString& path, const std::string& text) {
     try {
-        pavona::auswertung::ReplaceFile(Path(path), text);
+        // Never over the files the tournament was read from.
+        std::vector<std::string> inputs = {session_.trfPath()};
+        if (!session_.playersPath().empty()) {
+            inputs.push_back(session_.playersPath());
+        }
+        pavona::auswertung::ReplaceFile(Path(path), text, inputs);
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;

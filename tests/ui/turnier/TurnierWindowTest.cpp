@@ -1,6 +1,8 @@
 // The tournament window on the real program: opening, the table against the command line,
 // edits, errors, drag and drop, the outputs.
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,20 @@
 namespace {
 
 using C = turnier::PlayerTableModel;
+
+// The evaluation of a JSON output without the values' sources: a value typed in the window
+// and saved comes from the players file for the command line.
+QJsonDocument WithoutSources(const QByteArray& json) {
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    QJsonArray players = root.value(QStringLiteral("players")).toArray();
+    for (auto&& value : players) {
+        QJsonObject player = value.toObject();
+        player.remove(QStringLiteral("sources"));
+        value = player;
+    }
+    root.insert(QStringLiteral("players"), players);
+    return QJsonDocument(root);
+}
 
 QJsonArray PlayersOf(const QByteArray& json) {
     return QJsonDocument::fromJson(json).object().value(QStringLiteral("players")).toArray();
@@ -71,11 +87,21 @@ TEST_F(TurnierTest, TableAndOutputsAgreeWithTheCommandLine) {
 
     window->ExportJson(Path("out.json"));
     window->ExportCsv(Path("out.csv"));
-    // The remarks read as the command line's last column.
+    // The remarks read as the command line's column of them.
     const QStringList lines =
         QString::fromUtf8(Read(Path("out.csv"))).split(QStringLiteral("\r\n"));
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("Nr;"));
+    });
+    ASSERT_NE(header, lines.end());
+    const int remarkColumn =
+        static_cast<int>(header->split(QChar(';')).indexOf(QStringLiteral("Bemerkung")));
+    ASSERT_GE(remarkColumn, 0);
     for (int row = 0; row < 17; ++row) {
-        QString remark = lines[row + 1].section(QChar(';'), 16);
+        // No field before the remark holds a quoted ";" in this tournament.
+        const QStringList fields = header[row + 1].split(QChar(';'));
+        QString remark =
+            fields.mid(remarkColumn, fields.size() - remarkColumn - 3).join(QChar(';'));
         if (remark.startsWith(QChar('"'))) {
             remark = remark.mid(1, remark.size() - 2);
         }
@@ -107,12 +133,12 @@ TEST_F(TurnierTest, RulesAndLiftAsOnTheCommandLine) {
         box->setCurrentIndex(item);
         emit box->activated(item);
         window->liftBox()->setChecked(c.lift);
-        QStringList args = {Trf(),
-                            QStringLiteral("--players"),
-                            Players(),
-                            QStringLiteral("--format=json"),
-                            QStringLiteral("--rules"),
-                            QString::fromUtf8(c.key)};
+        // The last day's set is not named, as in the window.
+        QStringList args = {Trf(), QStringLiteral("--players"), Players(),
+                            QStringLiteral("--format=json")};
+        if (std::string_view(c.key) != "wo-2026") {
+            args << QStringLiteral("--rules") << QString::fromUtf8(c.key);
+        }
         if (c.lift) {
             args << QStringLiteral("--lift");
         }
@@ -419,9 +445,9 @@ TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
 
     window->SavePlayers(Path("spieler.csv"));
-    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
-              Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
-                   QStringLiteral("--format=json")}));
+    EXPECT_EQ(WithoutSources(QByteArray::fromStdString(window->session().Json())),
+              WithoutSources(Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
+                                  QStringLiteral("--format=json")})));
 }
 
 }  // namespace

@@ -1,0 +1,424 @@
+#include "app/liste/Program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "tournament/Errors.h"
+#include "tournament/Text.h"
+
+#ifndef PAVONA_VERSION
+#define PAVONA_VERSION "0"
+#endif
+
+namespace pavona::liste {
+
+using auswertung::Quoted;
+using lists::Database;
+using lists::Player;
+
+namespace {
+
+constexpr std::string_view kProgram = "pavona-liste";
+
+class UsageError : public Error {
+  public:
+    explicit UsageError(const std::string& message)
+        : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
+};
+
+std::string Padded(const std::string& text, int width, bool right = false) {
+    const int fill = std::max(0, width - auswertung::DisplayWidth(text));
+    return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
+                 : text + std::string(static_cast<std::size_t>(fill), ' ');
+}
+
+std::string Number(const std::optional<int>& value) {
+    return value ? std::to_string(*value) : "–";
+}
+
+std::string Rating(const Player& p) {
+    if (!p.dwz) {
+        return "–";
+    }
+    return std::to_string(*p.dwz) + (p.index ? "-" + std::to_string(*p.index) : "");
+}
+
+std::string ClubOrFederation(const Player& p) {
+    if (p.source == lists::Source::Fide) {
+        return p.federation;
+    }
+    return p.club.empty() ? p.clubCode : p.club;
+}
+
+std::string Ids(const Player& p) {
+    std::string ids = p.id;
+    if (p.source == lists::Source::Dwz && p.fideId) {
+        ids += " / FIDE " + std::to_string(*p.fideId);
+    }
+    return ids;
+}
+
+std::string ListOf(const Player& p) {
+    return std::string(lists::SourceName(p.source)) + " " + p.listDate;
+}
+
+void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
+                const std::vector<bool>& right) {
+    std::vector<int> widths(rows.front().size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], auswertung::DisplayWidth(row[c]));
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += (c == 0 ? "" : "  ") + Padded(row[c], widths[c], right[c]);
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out << line << '\n';
+    }
+}
+
+void Search(const Database& db, const std::string& text, std::size_t limit, std::ostream& out) {
+    const auto players = db.Search(text, limit);
+    if (players.empty()) {
+        out << "Keine Treffer für " << Quoted(text) << ".\n";
+        return;
+    }
+    std::vector<std::vector<std::string>> rows = {
+        {"Name", "Verein/Land", "DWZ-Index", "Elo", "Geb.", "Status", "ID", "Liste"}};
+    for (const Player& p : players) {
+        rows.push_back({p.name, ClubOrFederation(p), Rating(p), Number(p.elo), Number(p.birthYear),
+                        p.active ? "aktiv" : "passiv", Ids(p), ListOf(p)});
+    }
+    PrintTable(out, rows, {false, false, true, true, true, false, false, false});
+}
+
+void Show(const Database& db, const std::string& id, std::ostream& out) {
+    const auto players = db.Lookup(id);
+    if (players.empty()) {
+        throw Error(
+            "Keine Eintragung mit der ID " + Quoted(id) +
+            " (eine FIDE-ID, eine Spielernummer oder Verein-Mitgliedsnummer wie C0327-1044)");
+    }
+    bool first = true;
+    for (const Player& p : players) {
+        if (!first) {
+            out << '\n';
+        }
+        first = false;
+        std::vector<std::pair<std::string, std::string>> fields = {
+            {"Name", p.name},
+            {"Liste", std::string(lists::SourceName(p.source)) + " vom " + p.listDate}};
+        const auto add = [&](const std::string& label, const std::string& value) {
+            if (!value.empty() && value != "–") {
+                fields.emplace_back(label, value);
+            }
+        };
+        if (p.source == lists::Source::Dwz) {
+            add("Verein", p.clubCode + (p.club.empty() ? "" : " " + p.club));
+            add("Mitgliedsnummer", p.membership);
+            add("Spielernummer", p.federationId);
+            add("DWZ", Number(p.dwz));
+            add("Index", Number(p.index));
+            add("Letzte Auswertung", p.lastEvaluation);
+            add("Spielberechtigung", p.eligibility);
+        }
+        add("Status", p.active ? "aktiv" : (p.source == lists::Source::Dwz ? "passiv" : "inaktiv"));
+        add("Geschlecht", p.sex);
+        add("Geburtsjahr", Number(p.birthYear));
+        add("FIDE-ID", p.fideId ? std::to_string(*p.fideId) : "");
+        add("Elo", Number(p.elo));
+        add("FIDE-K", Number(p.fideK));
+        add("Titel", p.title);
+        add("Land", p.federation);
+        add("Kennzeichen", p.flags);
+        for (const auto& [label, value] : fields) {
+            out << Padded(label + ":", 19) << value << '\n';
+        }
+    }
+}
+
+void Status(const Database& db, std::ostream& out) {
+    const auto lists = db.Status();
+    out << "Datenbank: " << db.path().string() << '\n';
+    if (lists.empty()) {
+        out << "Noch keine Liste eingelesen.\n";
+        return;
+    }
+    std::vector<std::vector<std::string>> rows = {
+        {"Liste", "Stand", "Einträge", "Datei", "Eingelesen", "Prüfsumme"}};
+    for (const auto& l : lists) {
+        rows.push_back(
+            {l.kind, l.listDate, Thousands(l.players), l.fileName, l.importedAt, l.fileHash});
+    }
+    PrintTable(out, rows, {false, false, true, false, false, false});
+}
+
+void Import(Database& db, const std::vector<std::string>& files, std::ostream& out,
+            std::ostream& err, bool terminal) {
+    for (const auto& file : files) {
+        ProgressBar bar(err);
+        const auto start = std::chrono::steady_clock::now();
+        lists::ImportResult result;
+        try {
+            result =
+                db.Import(file, terminal ? lists::ProgressCallback([&](const lists::Progress& p) {
+                              return bar.Update(p);
+                          })
+                                         : lists::ProgressCallback());
+        } catch (...) {
+            bar.Finish();
+            throw;
+        }
+        bar.Finish();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const auto& list : result.lists) {
+            out << list.kind << " vom " << list.listDate << ": " << Thousands(list.players)
+                << " Einträge aus " << list.fileName << " (" << auswertung::GermanNumber(seconds, 1)
+                << " s)\n";
+        }
+    }
+}
+
+}  // namespace
+
+std::string Thousands(std::int64_t value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string text = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += '.';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+ProgressBar::ProgressBar(std::ostream& err, std::function<Clock::time_point()> now)
+    : err_(err), now_(std::move(now)), start_(now_()), lastDraw_(start_) {}
+
+bool ProgressBar::Update(const lists::Progress& progress) {
+    const auto now = now_();
+    if (now - start_ < std::chrono::seconds(1) ||
+        (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100))) {
+        return true;
+    }
+    lastDraw_ = now;
+    drawn_ = true;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const double fraction = progress.bytesTotal == 0
+                                ? 0.0
+                                : std::min(1.0, static_cast<double>(progress.bytesRead) /
+                                                    static_cast<double>(progress.bytesTotal));
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(fraction * kWidth);
+    const auto perSecond =
+        static_cast<std::int64_t>(static_cast<double>(progress.players) / elapsed);
+    std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                       std::string(static_cast<std::size_t>(kWidth - filled), '-') + "] ";
+    char percent[8];
+    std::snprintf(percent, sizeof percent, "%3d %%", static_cast<int>(fraction * 100));
+    line += percent;
+    line += "  " + Thousands(perSecond) + " Spieler/s";
+    if (fraction > 0.01) {
+        const auto left = static_cast<int>(elapsed * (1 - fraction) / fraction + 0.5);
+        char time[32];
+        std::snprintf(time, sizeof time, "  noch %d:%02d", left / 60, left % 60);
+        line += time;
+    }
+    err_ << line << "   " << std::flush;
+    return true;
+}
+
+void ProgressBar::Finish() {
+    if (drawn_) {
+        err_ << '\n' << std::flush;
+        drawn_ = false;
+    }
+}
+
+Options ParseArguments(std::span<const std::string_view> arguments) {
+    Options o;
+    bool endOfOptions = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view arg = arguments[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (!endOfOptions && arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        const auto needValue = [&](std::string_view name) {
+            if (!hasValue) {
+                if (i + 1 >= arguments.size()) {
+                    throw UsageError("Zur Option " + std::string(name) + " fehlt der Wert");
+                }
+                value = arguments[++i];
+            }
+        };
+        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+            if (o.command.empty()) {
+                if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status") {
+                    throw UsageError("Unbekannter Befehl " + Quoted(arg) +
+                                     "; möglich sind import, suche, zeige, status");
+                }
+                o.command = std::string(arg);
+            } else {
+                o.arguments.emplace_back(arg);
+            }
+        } else if (arg == "--") {
+            endOfOptions = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--db") {
+            needValue("--db");
+            if (value.empty()) {
+                throw UsageError("Zur Option --db fehlt der Dateiname");
+            }
+            o.databasePath = std::string(value);
+        } else if (arg == "--anzahl" || arg == "-n") {
+            needValue("--anzahl");
+            const std::string text(value);
+            std::size_t used = 0;
+            int n = 0;
+            try {
+                n = std::stoi(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || text.empty() || n < 1 || n > 10000) {
+                throw UsageError("--anzahl braucht eine Zahl von 1 bis 10000, nicht " +
+                                 Quoted(text));
+            }
+            o.limit = static_cast<std::size_t>(n);
+        } else {
+            throw UsageError("Unbekannte Option " + Quoted(arg));
+        }
+    }
+    if (o.help || o.version) {
+        return o;
+    }
+    if (o.command.empty()) {
+        throw UsageError("Der Befehl fehlt");
+    }
+    if (o.command == "import" && o.arguments.empty()) {
+        throw UsageError("Zu import fehlt die Datei");
+    }
+    if ((o.command == "suche" || o.command == "zeige") && o.arguments.empty()) {
+        throw UsageError(o.command == "suche" ? "Zu suche fehlt der Suchtext"
+                                              : "Zu zeige fehlt die ID");
+    }
+    if (o.command == "status" && !o.arguments.empty()) {
+        throw UsageError("status nimmt keine Argumente");
+    }
+    if (o.command == "zeige" && o.arguments.size() > 1) {
+        throw UsageError("zeige nimmt eine ID");
+    }
+    return o;
+}
+
+std::string HelpText() {
+    return R"(Aufruf: pavona-liste [--db DATEI] BEFEHL …
+
+Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank:
+
+  pavona-liste import DATEI…     liest Listen ein und ersetzt die bisherige derselben Art
+  pavona-liste suche TEXT        sucht nach Namen, Verein-Mitgliedsnummer oder FIDE-ID
+  pavona-liste zeige ID          alles über eine Eintragung
+  pavona-liste status            welche Listen von wann mit wie vielen Einträgen
+
+Optionen:
+  --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
+                   sonst ~/.local/share/pavona/wertungslisten.sqlite)
+  -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
+  --help           diese Hilfe
+  --version        die Version
+
+Einlesen: die DWZ-Spielerliste (CSV, beide Kopfzeilen: „ZPS,Mgl-Nr,…“ und
+„ID,VKZ,Mgl-Nr,…“), die Vereinsliste („ZPS,LV,Verband,Vereinname“), die FIDE-Liste
+als Text (Spalten aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht.
+Die Art wird an der ersten Zeile erkannt. Ein Import ersetzt die Liste derselben Art
+ganz oder gar nicht: bei einem Fehler oder Abbruch bleibt die bisherige vollständig.
+Als Stand der Liste gilt das Änderungsdatum der Datei (im ZIP: der Eintragung).
+Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
+Fortschritt, die Spieler je Sekunde und die Restzeit.
+
+Suchen: „mül h“ findet „Müller, Hans“ und „Mueller, Heinz“: der Anfang des Nachnamens,
+dann der des Vornamens, ohne Rücksicht auf Groß- und Kleinschreibung, Leer- und
+Satzzeichen, mit ä = ae, ö = oe, ü = ue, ß = ss und ohne Akzente. Mit Komma
+(„van der Berg, J“) gilt alles vor dem Komma als Nachname. Genaue Nachnamen stehen vor
+längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Verein und
+die Mitgliedsnummer, eine Zahl die FIDE-ID und die Spielernummer des Schachbunds.
+
+Fehler stehen mit Datei, Zeile und Spalte auf der Standardfehlerausgabe; der
+Exit-Status ist dann 2.
+)";
+}
+
+std::string VersionText() {
+    return "pavona-liste " PAVONA_VERSION "\n";
+}
+
+void Run(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
+    const std::filesystem::path path = options.databasePath.empty()
+                                           ? lists::DefaultDatabasePath()
+                                           : std::filesystem::path(options.databasePath);
+    if (options.command == "import") {
+        Database db(path, Database::Mode::Create);
+        Import(db, options.arguments, out, err, terminal);
+        return;
+    }
+    const Database db(path, Database::Mode::ReadOnly);
+    if (options.command == "suche") {
+        std::string text;
+        for (const auto& word : options.arguments) {
+            text += (text.empty() ? "" : " ") + word;
+        }
+        Search(db, text, options.limit, out);
+    } else if (options.command == "zeige") {
+        Show(db, options.arguments.front(), out);
+    } else {
+        Status(db, out);
+    }
+}
+
+int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+         bool terminal) {
+    try {
+        const Options options = ParseArguments(arguments);
+        if (options.help) {
+            out << HelpText();
+            return 0;
+        }
+        if (options.version) {
+            out << VersionText();
+            return 0;
+        }
+        Run(options, out, err, terminal);
+        out.flush();
+        if (!out) {
+            throw Error("Die Ausgabe kann nicht geschrieben werden");
+        }
+        return 0;
+    } catch (const Error& e) {
+        err << kProgram << ": " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": nicht genug Arbeitsspeicher\n";
+    } catch (const std::exception& e) {
+        err << kProgram << ": unerwarteter Fehler: " << e.what() << '\n';
+    }
+    return 2;
+}
+
+}  // namespace pavona::liste

@@ -1,0 +1,142 @@
+// The rating lists at full size: importing the generated DWZ and FIDE lists (tools/generate-lists,
+// the published shape and size), then searching and looking up in a database holding both.
+// The lists are read from $PAVONA_LISTS_DIR (default /tmp/lists-bench); `make bench-lists`
+// generates them there first. Without them the benchmarks are skipped.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "lists/Database.h"
+
+namespace {
+
+using pavona::lists::Database;
+
+std::filesystem::path ListsDir() {
+    const char* dir = std::getenv("PAVONA_LISTS_DIR");
+    return dir != nullptr ? dir : "/tmp/lists-bench";
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One import of a file into a fresh database; the time is the whole import with its commit.
+void Import(benchmark::State& state, const char* file) {
+    const auto path = ListsDir() / file;
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    const auto db = ListsDir() / "import-bench.sqlite";
+    std::int64_t players = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(db.string() + suffix);
+        }
+        Database database(db);
+        state.ResumeTiming();
+        for (const auto& list : database.Import(path).lists) {
+            players += list.players;
+        }
+    }
+    state.counters["players"] =
+        static_cast<double>(players) / static_cast<double>(state.iterations());
+    state.counters["db_MB"] = static_cast<double>(std::filesystem::file_size(db)) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(PeakKilobytes()) / 1024;
+}
+BENCHMARK_CAPTURE(Import, DwzV1Zip, "dwz-v1.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Import, DwzV2Zip, "dwz-v2.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Import, FideTextZip, "players_list_foa.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Import, FideXmlZip, "players_list_xml.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Both lists in one database, built once.
+const Database* Both() {
+    static const Database* db = []() -> const Database* {
+        const auto dir = ListsDir();
+        if (!std::filesystem::exists(dir / "dwz-v2.zip") ||
+            !std::filesystem::exists(dir / "players_list_foa.zip")) {
+            return nullptr;
+        }
+        const auto path = dir / "search-bench.sqlite";
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(path.string() + suffix);
+        }
+        auto* database = new Database(path);
+        database->Import(dir / "dwz-v2.zip");
+        database->Import(dir / "players_list_foa.zip");
+        return database;
+    }();
+    return db;
+}
+
+void Search(benchmark::State& state, const char* text) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = db->Search(text, 20).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(Search, OneLetter, "m")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, SurnameAndGivenPrefix, "mül h")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, ExactName, "Müller, Hans")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, RareLetter, "q")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, NoneThere, "xyzzy")->Unit(benchmark::kMicrosecond);
+
+void LookupFideId(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    std::int64_t id = 100000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db->FindByFideId(id));
+        id = id >= 100000 + 7 * 1199999 ? 100000 : id + 7 * 9973;
+    }
+}
+BENCHMARK(LookupFideId)->Unit(benchmark::kMicrosecond);
+
+void LookupClubId(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    const auto some = db->Search("m", 50);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& p = some[i++ % some.size()];
+        benchmark::DoNotOptimize(
+            db->Lookup(p.source == pavona::lists::Source::Dwz ? p.id : "C0001-1"));
+    }
+}
+BENCHMARK(LookupClubId)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/liste/Program.h"
+#include "tests/lists/ListFiles.h"
+
+namespace pavona::liste {
+namespace {
+
+struct Result {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Result Call(const std::vector<std::string>& words, bool terminal = false) {
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Main(arguments, out, err, terminal);
+    return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ListeProgramTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        lists_ = new lists::testing::Scratch;
+        const std::string command = std::string(PAVONA_GENERATE_LISTS) + " " +
+                                    lists_->Path("").string() + " --dwz 400 --fide 3000";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void TearDownTestSuite() { delete lists_; }
+    static std::string List(const char* name) { return lists_->Path(name).string(); }
+
+    lists::testing::Scratch scratch;
+    std::string db = scratch.Path("w.sqlite").string();
+    static lists::testing::Scratch* lists_;
+};
+lists::testing::Scratch* ListeProgramTest::lists_ = nullptr;
+
+TEST_F(ListeProgramTest, ImportsTheGeneratedListsAndFindsTheirPlayers) {
+    for (const char* file : {"dwz-v1.zip", "dwz-v2.zip", "players_list_foa.zip",
+                             "players_list_xml.zip", "spieler-v1.csv", "players_list_foa.txt"}) {
+        SCOPED_TRACE(file);
+        const auto r = Call({"--db", db, "import", List(file)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    const auto status = Call({"--db", db, "status"});
+    EXPECT_EQ(status.status, 0);
+    EXPECT_TRUE(Contains(status.out, "FIDE-Liste (Text)")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "3.000  players_list_foa.txt")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "DWZ-Spielerliste Version 1")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "DWZ-Vereinsliste")) << status.out;
+
+    // The generator mixes a few common surnames in; the text list's Latin-1 reads as such.
+    const auto found = Call({"--db", db, "suche", "mül", "-n", "200"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_TRUE(found.out.starts_with("Name ")) << found.out;
+    EXPECT_TRUE(Contains(found.out, "Müller, ")) << found.out;
+    EXPECT_TRUE(Contains(found.out, "Mueller, ")) << found.out;
+    EXPECT_FALSE(Contains(found.out, "\xFC"));
+
+    const auto first = Call({"--db", db, "zeige", "100000"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.out.starts_with("Name:")) << first.out;
+    EXPECT_TRUE(Contains(first.out, "FIDE-ID:           100000")) << first.out;
+}
+
+TEST_F(ListeProgramTest, ErrorsEndWithStatusTwoAndKeepThePreviousList) {
+    ASSERT_EQ(Call({"--db", db, "import", List("dwz-v2.zip")}).status, 0);
+    const std::string before = Call({"--db", db, "status"}).out;
+    const auto broken = scratch.Write("kaputt.csv", lists::testing::kDwzHeader2 + "1,C0001,1,A\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--db", db, "import", broken.string()},
+         "pavona-liste: kaputt.csv: Zeile 2, Spalte 12: Zu wenige Felder: 4 statt 15"},
+        {{"--db", db, "import", scratch.Path("fehlt.zip").string()},
+         "pavona-liste: Die Datei „" + scratch.Path("fehlt.zip").string() +
+             "“ kann nicht gelesen werden: nicht gefunden"},
+        {{"--db", db, "zeige", "X9999-1"}, "pavona-liste: Keine Eintragung mit der ID „X9999-1“"},
+        {{"--db", db, "suchen", "x"}, "pavona-liste: Unbekannter Befehl „suchen“"},
+        {{"--db", db, "suche"}, "pavona-liste: Zu suche fehlt der Suchtext"},
+        {{"--db", db, "-n", "0", "suche", "a"}, "pavona-liste: --anzahl braucht eine Zahl"},
+        {{"--db", scratch.Path("neu.sqlite").string(), "status"},
+         "pavona-liste: Die Wertungslisten-Datenbank „" + scratch.Path("neu.sqlite").string() +
+             "“ gibt es noch nicht"},
+        {{"--db", broken.string(), "status"}, "pavona-liste: Die Wertungslisten-Datenbank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto r = Call(c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Call({"--db", db, "status"}).out, before);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("neu.sqlite")));
+}
+
+TEST_F(ListeProgramTest, AnImportWaitsForNoOtherAndSaysSo) {
+    ASSERT_EQ(Call({"--db", db, "import", List("dwz-v1.zip")}).status, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto r = Call({"--db", db, "import", List("dwz-v2.zip")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Contains(r.err, "gesperrt (ein anderer Import läuft)")) << r.err;
+    // Readers are not held up meanwhile.
+    EXPECT_EQ(Call({"--db", db, "suche", "a"}).status, 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Contains(Call({"--db", db, "status"}).out, "Version 1"));
+}
+
+TEST(ListeProgram, HelpVersionAndTheDefaultDatabase) {
+    const auto help = Call({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Aufruf: pavona-liste")) << help.out;
+    EXPECT_EQ(Call({"--version"}).out.rfind("pavona-liste ", 0), 0u);
+
+    lists::testing::Scratch home;
+    setenv("XDG_DATA_HOME", home.Path("daten").c_str(), 1);
+    const auto r = Call({"import", home.Write("v.csv", lists::testing::kClubsHeader +
+                                                           "C0327,C,C03,SK Musterstadt\n")
+                                       .string()});
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(home.Path("daten/pavona/wertungslisten.sqlite")));
+}
+
+TEST(ProgressBar, AppearsAfterOneSecondWithRateAndTimeLeft) {
+    using Clock = ProgressBar::Clock;
+    Clock::time_point now{};
+    std::ostringstream err;
+    ProgressBar bar(err, [&] { return now; });
+    now += std::chrono::milliseconds(900);
+    EXPECT_TRUE(bar.Update({100, 1000, 50000}));
+    EXPECT_EQ(err.str(), "");
+    now += std::chrono::milliseconds(1100);  // 2 s: a quarter read
+    EXPECT_TRUE(bar.Update({250, 1000, 300000}));
+    EXPECT_EQ(err.str(),
+              "\r[#######-----------------------]  25 %  150.000 Spieler/s  noch 0:06   ");
+    now += std::chrono::milliseconds(50);  // not again within a tenth of a second
+    bar.Update({260, 1000, 310000});
+    bar.Finish();
+    const std::string text = err.str();
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1);
+}
+
+}  // namespace
+}  // namespace pavona::liste
