@@ -92,17 +92,34 @@ QString CoefficientParts(pavona::RuleSetId rules, const pavona::Coefficient& c) 
 
 QString TournamentFacts(const Session& session) {
     const pavona::Tournament& t = session.tournament();
+    const aw::TournamentFacts& f = session.assembled().facts;
+    const auto date = [](const pavona::Date& d) { return DateText(d.year, d.month, d.day); };
     QStringList facts;
-    if (t.lastDay) {
-        facts << QStringLiteral("letzter Tag %1")
-                     .arg(DateText(t.lastDay->year, t.lastDay->month, t.lastDay->day));
+    if (!f.place.empty()) {
+        facts << Escaped(f.place);
     }
-    facts << ui::FromStd(pavona::Info(session.rules()).name);
+    if (f.startDay && t.lastDay && !(*f.startDay == *t.lastDay)) {
+        facts << QStringLiteral("%1 bis %2").arg(date(*f.startDay), date(*t.lastDay));
+    } else if (t.lastDay) {
+        facts << QStringLiteral("letzter Tag %1").arg(date(*t.lastDay));
+    }
+    facts << Escaped(std::string(pavona::Info(session.rules()).name));
     if (session.lift()) {
         facts << QStringLiteral("Wertungszahlen angehoben");
     }
     facts << QStringLiteral("%1 Spieler").arg(t.players.size());
     facts << QStringLiteral("%1 Runden").arg(session.rounds());
+    QString games = QStringLiteral("%1 gewertete Partien").arg(f.ratedGames);
+    if (f.forfeits > 0) {
+        games += QStringLiteral(", %1 kampflos").arg(f.forfeits);
+    }
+    if (f.underOneMove > 0) {
+        games += QStringLiteral(", %1 unter einem Zug").arg(f.underOneMove);
+    }
+    if (f.byes > 0) {
+        games += QStringLiteral(", %1 spielfrei").arg(f.byes);
+    }
+    facts << games;
     if (session.Running()) {
         facts << QStringLiteral("noch nicht beendet");
     }
@@ -123,8 +140,9 @@ QString PlayerHtml(const Session& session, std::size_t i) {
     if (p.dwz) {
         facts << QStringLiteral("Index %1").arg(p.index);
     }
-    facts << (p.birthYear && tr.age ? QStringLiteral("Alter %1").arg(*tr.age)
-                          : QStringLiteral("ohne Geburtsjahr (als Erwachsener gewertet)"));
+    facts << (p.birthYear && tr.age
+                  ? QStringLiteral("Alter %1").arg(*tr.age)
+                  : QStringLiteral("ohne Geburtsjahr (als Erwachsener gewertet)"));
     facts << QStringLiteral("%1 aus %2 Partien").arg(Points(r.points)).arg(r.games);
     html += QStringLiteral("<p>%1</p>").arg(facts.join(QStringLiteral(" · ")));
 
@@ -204,7 +222,10 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
     const pavona::Tournament& t = session.tournament();
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>%1</h2>").arg(Escaped(t.name));
-    html += QStringLiteral("<p>%1</p>").arg(TournamentFacts(session).toHtmlEscaped());
+    html += QStringLiteral("<p>%1</p>").arg(TournamentFacts(session));
+    for (const std::string& notice : session.Notices()) {
+        html += QStringLiteral("<p><i>%1</i></p>").arg(Escaped(notice));
+    }
     QList<int> columns = {C::Number,    C::Name,   C::OldRating, C::Index,       C::Age,
                           C::Games,     C::Points, C::Expected,  C::Coefficient, C::Performance,
                           C::NewRating, C::Change, C::Remark};

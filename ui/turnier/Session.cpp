@@ -40,9 +40,7 @@ std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field fi
 void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value) {
     pavona::TournamentPlayer& p = a.tournament.players[i];
     aw::PlayerSources& s = a.sources[i];
-    const auto source = [&value](auto none) {
-        return value ? aw::Source::PlayersFile : none;
-    };
+    const auto source = [&value](auto none) { return value ? aw::Source::PlayersFile : none; };
     switch (field) {
         case Field::Dwz:
             p.dwz = value;
@@ -161,8 +159,9 @@ void Session::OpenTrf(const std::string& path) {
     try {
         byDate = aw::ChooseRules(aw::Options{}, assembled.tournament, path);
     } catch (const pavona::Error&) {
-        message = "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 noch "
-                  "Zeile 052); das Regelwerk bitte selbst wählen.";
+        message =
+            "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 noch "
+            "Zeile 052); das Regelwerk bitte selbst wählen.";
     }
     Session next = *this;
     next.open_ = true;
@@ -382,11 +381,10 @@ Source Session::SourceOf(std::size_t player, Field field) const {
         return set;
     }
     const aw::PlayerSources& s = current_.sources.at(player);
-    const std::optional<aw::Source> from = field == Field::Dwz     ? s.dwz
-                                           : field == Field::Index ? std::optional(s.index)
-                                           : field == Field::BirthYear
-                                               ? std::optional(s.birthYear)
-                                               : s.fideK;
+    const std::optional<aw::Source> from = field == Field::Dwz         ? s.dwz
+                                           : field == Field::Index     ? std::optional(s.index)
+                                           : field == Field::BirthYear ? std::optional(s.birthYear)
+                                                                       : s.fideK;
     return from == aw::Source::Trf ? Source::TrfFile : Source::PlayersFile;
 }
 

@@ -55,6 +55,7 @@ class Session {
     const std::string& playersPath() const { return playersPath_; }
     const pavona::auswertung::TrfFile& trf() const { return trf_; }
     const pavona::Tournament& tournament() const { return current_.tournament; }
+    const pavona::auswertung::AssembledTournament& assembled() const { return current_; }
     const pavona::TournamentResult& result() const { return result_; }
     // The readers' and the assembly's notices, and what the rules need and the files lack.
     std::vector<std::string> Notices() const;

@@ -123,6 +123,7 @@ QWidget* TurnierWindow::CreateHeader() {
     title_->setFont(big);
     facts_ = new QLabel;
     facts_->setObjectName(QStringLiteral("TournamentFacts"));
+    facts_->setTextFormat(Qt::RichText);
     files_ = new QLabel;
     files_->setObjectName(QStringLiteral("TournamentFiles"));
     files_->setTextFormat(Qt::RichText);
@@ -401,7 +402,7 @@ void TurnierWindow::PrintTo(QPrinter& printer) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     QTextDocument document;
     QFont font = document.defaultFont();
-    font.setPointSizeF(8);
+    font.setPointSizeF(7);
     document.setDefaultFont(font);
     document.setHtml(ReportHtml(session_, *model_, pagePerPlayer_->isChecked()));
     document.print(&printer);
