@@ -412,9 +412,10 @@ void Session::Evaluate() {
     Forecasts();
 }
 
-// Rounds left: the rounds the file dates or any player's line holds, beyond the ones a
-// player's line fills. In a round robin (as many rounds as a player has opponents) the
-// remaining opponents are the ones he has not met; otherwise they count at his average.
+// Rounds left: the rounds the file dates or any player's line holds, after the last round
+// in which anyone has an entry (a round inside is one a player was not paired in). In a round
+// robin (as many rounds as a player has opponents) the remaining opponents are the ones he has
+// not met; otherwise they count at his average.
 void Session::Forecasts() {
     const std::size_t count = current_.tournament.players.size();
     std::size_t rounds = trf_.roundDates.size();
@@ -432,27 +433,27 @@ void Session::Forecasts() {
         }
         indexOf[n] = static_cast<int>(i);
     }
-    running_ = false;
+    int lastPlayed = 0;
+    for (const aw::TrfPlayer& p : trf_.players) {
+        for (const aw::TrfRound& r : p.rounds) {
+            if (r.opponent != 0 || r.result != ' ') {
+                lastPlayed = std::max(lastPlayed, r.number);
+            }
+        }
+    }
+    const int remaining = std::max(0, rounds_ - lastPlayed);
+    running_ = remaining > 0 && count > 0;
     forecasts_.assign(count, {});
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && running_; ++i) {
         const aw::TrfPlayer& line = trf_.players[i];
-        std::size_t filled = 0;
         std::set<int> met;
         for (const aw::TrfRound& r : line.rounds) {
-            if (r.opponent != 0 || r.result != ' ') {
-                ++filled;
-            }
             if (r.opponent != 0) {
                 met.insert(r.opponent);
             }
         }
         PlayerForecast& f = forecasts_[i];
-        f.remaining = static_cast<int>(rounds - filled);
-        if (f.remaining <= 0) {
-            f.remaining = 0;
-            continue;
-        }
-        running_ = true;
+        f.remaining = remaining;
         std::vector<int> opponents;
         int atAverage = f.remaining;
         if (roundRobin) {
