@@ -5,7 +5,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run install deb test test-sanitize bench bench-run fuzz format clean
+.PHONY: deps configure build run install deb test test-sanitize bench bench-run bench-lists fuzz format clean
 
 deps:
 	@tools/install-deps
@@ -43,15 +43,31 @@ bench-run: build
 	$(BUILD)/bench/auswertung_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/turnier_bench
+	$(BUILD)/bench/lists_bench
+
+# The rating lists' benchmarks at full size: the lists generated once into LISTS_DIR, outside the
+# repository (about 800 MB).
+LISTS_DIR ?= /tmp/lists-bench
+bench-lists:
+	$(MAKE) build PRESET=bench BUILD=build-bench
+	test -f $(LISTS_DIR)/players_list_xml.zip || build-bench/tools/generate-lists $(LISTS_DIR)
+	PAVONA_LISTS_DIR=$(LISTS_DIR) build-bench/bench/lists_bench
 
 FUZZ_SECONDS ?= 60
 FUZZ_TOURNAMENT_SECONDS ?= 45
+FUZZ_LISTS_SECONDS ?= 20
+FUZZ_LISTS = dwz clubs fide_text fide_xml zip
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings
 	tools/run-fuzz build-fuzz/fuzz/fuzz_settings $(FUZZ_SECONDS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_tournament
 	tools/run-fuzz build-fuzz/fuzz/fuzz_tournament $(FUZZ_TOURNAMENT_SECONDS) fuzz/corpus-tournament
+	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_lists_,$(FUZZ_LISTS))
+	for list in $(FUZZ_LISTS); do \
+	    tools/run-fuzz build-fuzz/fuzz/fuzz_lists_$$list $(FUZZ_LISTS_SECONDS) \
+	        fuzz/corpus-lists-$$(echo $$list | tr _ -) || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -384,6 +384,8 @@ void ReadFideXml(Reader& reader, Sink& sink) {
     std::deque<std::future<std::unique_ptr<Block>>> running;
     std::string encoding;
     std::string pending;
+    constexpr std::size_t kReadSize = 256 << 10;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kReadSize);
     int line = 1;
     bool first = true;
     bool end = false;
@@ -399,18 +401,15 @@ void ReadFideXml(Reader& reader, Sink& sink) {
     };
     try {
         while (!end) {
-            const std::size_t had = pending.size();
-            pending.resize(had + kBlockSize);
-            std::size_t got = 0;
-            while (got < kBlockSize) {
-                const std::size_t n = reader.ReadRaw(pending.data() + had + got, kBlockSize - got);
+            const std::size_t want = pending.size() + kBlockSize;
+            while (pending.size() < want) {
+                const std::size_t n = reader.ReadRaw(chunk.get(), kReadSize);
                 if (n == 0) {
                     end = true;
                     break;
                 }
-                got += n;
+                pending.append(chunk.get(), n);
             }
-            pending.resize(had + got);
             std::size_t cut = pending.size();
             if (!end) {
                 const std::size_t at = pending.rfind(kPlayerEnd);

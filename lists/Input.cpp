@@ -171,22 +171,25 @@ bool ListFile::Next(Entry& entry) {
 }
 
 Reader::Reader(ByteStream& stream, std::string_view fileName)
-    : stream_(stream), fileName_(fileName), buffer_(kMaxLine + kChunk) {}
+    : stream_(stream),
+      fileName_(fileName),
+      buffer_(std::make_unique_for_overwrite<char[]>(2 * kMaxLine)),
+      capacity_(2 * kMaxLine) {}
 
 bool Reader::Fill() {
     if (eof_) {
         return false;
     }
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == capacity_) {
         return false;
     }
-    const std::size_t n = stream_.Read(buffer_.data() + end_, buffer_.size() - end_);
-    Hash(buffer_.data() + end_, n);
+    const std::size_t n = stream_.Read(buffer_.get() + end_, capacity_ - end_);
+    Hash(buffer_.get() + end_, n);
     end_ += n;
     if (n == 0) {
         eof_ = true;
@@ -197,7 +200,7 @@ bool Reader::Fill() {
 std::string_view Reader::Peek(std::size_t n) {
     while (end_ - begin_ < n && Fill()) {
     }
-    return {buffer_.data() + begin_, std::min(n, end_ - begin_)};
+    return {buffer_.get() + begin_, std::min(n, end_ - begin_)};
 }
 
 [[noreturn]] void Reader::LineTooLong() const {
@@ -209,7 +212,7 @@ std::string_view Reader::Peek(std::size_t n) {
 bool Reader::NextLine(std::string_view& line) {
     std::size_t scanned = 0;  // bytes after begin_ known to hold no line end
     for (;;) {
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const std::size_t available = end_ - begin_;
         std::size_t p = scanned;
         while (p < available && start[p] != '\n' && start[p] != '\r') {
@@ -273,7 +276,7 @@ std::size_t Reader::ReadRaw(char* buffer, std::size_t size) {
         return n;
     }
     const std::size_t n = std::min(size, end_ - begin_);
-    std::memcpy(buffer, buffer_.data() + begin_, n);
+    std::memcpy(buffer, buffer_.get() + begin_, n);
     begin_ += n;
     return n;
 }

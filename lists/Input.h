@@ -90,7 +90,10 @@ class Reader {
 
     ByteStream& stream_;
     std::string fileName_;
-    std::vector<char> buffer_;
+    // Twice the longest line: after the rest of a line has moved to the front, a read still
+    // has room for at least a line's length.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;

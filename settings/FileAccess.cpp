@@ -39,11 +39,16 @@ class Lock {
         std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
         auto pause = std::chrono::microseconds(50);
         for (;;) {
-            // O_NONBLOCK: a FIFO must not hang the open; O_NOFOLLOW: a link is refused.
+            // A device is not even opened: opening some has effects of its own.
+            struct stat there {};
+            if (::lstat(path_.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+                throw LockFileError(path_);
+            }
+            // O_NONBLOCK: a FIFO put there meanwhile must not hang the open; O_NOFOLLOW: nor
+            // may a link be followed.
             base::Fd fd(::open(path_.c_str(),
                                O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
             if (!fd) {
-                struct stat there {};
                 if ((errno == EACCES || errno == EROFS || errno == ENOENT) &&
                     ::lstat(path_.c_str(), &there) != 0 && errno == ENOENT) {
                     return;  // the directory takes no file: the replace will report it

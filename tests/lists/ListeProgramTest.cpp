@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <sstream>
 
 #include "app/liste/Program.h"
+#include "tests/Nobody.h"
 #include "tests/lists/ListFiles.h"
 
 namespace pavona::liste {
@@ -120,6 +124,27 @@ TEST_F(ListeProgramTest, AnImportWaitsForNoOtherAndSaysSo) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(Contains(Call({"--db", db, "status"}).out, "Version 1"));
+}
+
+TEST_F(ListeProgramTest, AReadOnlyDatabaseIsSearchedButNotWritten) {
+    ASSERT_EQ(Call({"--db", db, "import", List("dwz-v1.zip")}).status, 0);
+    const std::string before = Call({"--db", db, "status"}).out;
+    // Readable for nobody, writable only for its owner: a read-only disk to him.
+    ::chmod(scratch.Path("").c_str(), 0755);
+    const std::string file = scratch.Write("v.csv", lists::testing::kClubsHeader + "C1,C,C,X\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int failed = BecomeNobody() ? 0 : 1;
+        const auto import = Call({"--db", db, "import", file});
+        failed |= import.status == 2 && Contains(import.err, "schreibgeschützt") ? 0 : 2;
+        failed |= Call({"--db", db, "suche", "a"}).status == 0 ? 0 : 4;
+        ::_exit(failed);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Call({"--db", db, "status"}).out, before);
 }
 
 TEST(ListeProgram, HelpVersionAndTheDefaultDatabase) {

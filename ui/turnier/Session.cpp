@@ -8,6 +8,7 @@
 #include "app/auswertung/Output.h"
 #include "app/auswertung/Program.h"
 #include "engine/Errors.h"
+#include "lists/Match.h"
 #include "tournament/Assemble.h"
 #include "tournament/WritePlayers.h"
 
@@ -132,21 +133,6 @@ std::pair<std::string, std::string> FoldedName(const std::string& name) {
     }
     return {pavona::lists::FoldName(name.substr(0, comma)),
             pavona::lists::FoldName(name.substr(comma + 1))};
-}
-
-// One player of the lists: a DWZ entry per club membership, so entries with the same player
-// number (or, without one, the same values) are one.
-bool SamePlayer(const pavona::lists::Player& a, const pavona::lists::Player& b) {
-    if (a.source != b.source) {
-        return false;
-    }
-    if (a.source == pavona::lists::Source::Fide) {
-        return a.fideId == b.fideId;
-    }
-    if (!a.federationId.empty() || !b.federationId.empty()) {
-        return a.federationId == b.federationId;
-    }
-    return a.name == b.name && a.birthYear == b.birthYear && a.dwz == b.dwz && a.index == b.index;
 }
 
 }  // namespace
@@ -307,6 +293,7 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
 }
 
 ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
+    namespace pl = pavona::lists;
     const aw::AssembledTournament old = current_;
     const auto oldSet = set_;
     ListFill fill;
@@ -316,47 +303,41 @@ ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
         if (!wantsDwz && !wantsYear) {
             continue;
         }
-        const std::string& name = current_.tournament.players[i].name;
-        std::vector<pavona::lists::Player> dwz;
-        std::vector<pavona::lists::Player> fide;
-        for (pavona::lists::Player& entry : ListEntries(lists, i)) {
-            auto& same = entry.source == pavona::lists::Source::Dwz ? dwz : fide;
-            if (std::none_of(same.begin(), same.end(),
-                             [&](const auto& e) { return SamePlayer(e, entry); })) {
-                same.push_back(std::move(entry));
-            }
-        }
-        if (dwz.size() > 1 || fide.size() > 1) {
-            fill.unsettled.push_back(name + ": mehrere Einträge in den Listen");
-            continue;
-        }
         const pavona::TournamentPlayer& p = current_.tournament.players[i];
+        const pl::Wanted wanted{p.name, p.fideId, {}, Value(i, Field::BirthYear)};
+        const pl::ListMatch dwz = pl::MatchPlayer(lists, pl::Source::Dwz, wanted);
+        const pl::ListMatch fide =
+            wantsYear ? pl::MatchPlayer(lists, pl::Source::Fide, wanted) : pl::ListMatch{};
+        using Outcome = pl::ListMatch::Outcome;
         std::vector<std::pair<Field, std::optional<int>>> values;
-        if (!dwz.empty() && dwz[0].dwz) {
+        if (dwz.outcome == Outcome::Found && dwz.player.dwz) {
             if (!p.dwz) {
-                values.emplace_back(Field::Dwz, dwz[0].dwz);
+                values.emplace_back(Field::Dwz, dwz.player.dwz);
             }
-            if (!Value(i, Field::Index) && dwz[0].index) {
-                values.emplace_back(Field::Index, dwz[0].index);
+            if (!Value(i, Field::Index) && dwz.player.index) {
+                values.emplace_back(Field::Index, dwz.player.index);
             }
         }
         if (wantsYear) {
-            const auto& year = !dwz.empty() && dwz[0].birthYear ? dwz[0].birthYear
-                               : !fide.empty()                  ? fide[0].birthYear
-                                                                : std::nullopt;
+            const std::optional<int> year = dwz.outcome == Outcome::Found && dwz.player.birthYear
+                                                ? dwz.player.birthYear
+                                            : fide.outcome == Outcome::Found ? fide.player.birthYear
+                                                                             : std::nullopt;
             if (year) {
                 values.emplace_back(Field::BirthYear, year);
             }
         }
-        if (values.empty()) {
-            fill.unsettled.push_back(name + (dwz.empty() && fide.empty()
-                                                 ? ": nicht in den Listen"
-                                                 : ": die Listen geben den fehlenden Wert nicht"));
-            continue;
+        if (!values.empty()) {
+            Assign(i, values, Source::RatingList);
+            ++fill.players;
+            fill.values += static_cast<int>(values.size());
+        } else if (dwz.outcome == Outcome::Ambiguous || fide.outcome == Outcome::Ambiguous) {
+            fill.unsettled.push_back(p.name + ": mehrere Einträge in den Listen");
+        } else if (dwz.outcome == Outcome::NotFound && fide.outcome == Outcome::NotFound) {
+            fill.unsettled.push_back(p.name + ": nicht in den Listen");
+        } else {
+            fill.unsettled.push_back(p.name + ": die Listen geben den fehlenden Wert nicht");
         }
-        Assign(i, values, Source::RatingList);
-        ++fill.players;
-        fill.values += static_cast<int>(values.size());
     }
     try {
         Evaluate();

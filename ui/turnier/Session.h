@@ -77,10 +77,9 @@ class Session {
     // A value the rules ask for and the files do not give.
     bool Missing(std::size_t player, Field field) const;
 
-    // Every missing DWZ (with its index), index and year of birth the lists give for one
-    // entry that fits the player: by FIDE ID, else by surname and given name. Several entries
-    // of one player (DWZ: one per club) count as one; entries of different players settle
-    // nothing.
+    // Every missing DWZ (with its index), index and year of birth the lists give for the one
+    // entry MatchPlayer finds (by FIDE ID, else by name with the year of birth); entries of
+    // different players settle nothing.
     ListFill FillFromLists(const pavona::lists::Database& lists);
     // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
     std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,

@@ -390,7 +390,7 @@ class TurnierListsTest : public TurnierTest {
         oldDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         // Lindner in two clubs, Nowak found by his FIDE ID under another spelling, two
-        // players named Emil Jäger.
+        // players named Emil Jäger born in the same year.
         Write(Path("dwz.csv"),
               "ZPS,Mgl-Nr,Status,Spielername,Geschlecht,Spielberechtigung,Geburtsjahr,"
               "Letzte-Auswertung,DWZ,Index,FIDE-Elo,FIDE-Titel,FIDE-ID,FIDE-Land\r\n"
@@ -398,7 +398,7 @@ class TurnierListsTest : public TurnierTest {
               "C0401,0007,A,\"Lindner,Jonas\",M,D,1994,202606,2268,41,2291,FM,24630000,GER\r\n"
               "C0327,1050,A,\"Nowak,P.\",M,D,1983,202605,1650,3,1620,,24630238,GER\r\n"
               "C0327,1051,A,\"J\xE4ger,Emil\",M,D,2015,202604,1402,2,,,,\r\n"
-              "C0508,0100,A,\"J\xE4ger,Emil\",M,D,1961,202601,1755,80,,,,\r\n");
+              "C0508,0100,A,\"J\xE4ger,Emil\",M,D,2015,202601,1755,80,,,,\r\n");
         pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
         db.Import(Path("dwz.csv").toStdString());
     }
