@@ -159,6 +159,7 @@ void Session::OpenTrf(const std::string& path) {
     next.set_ = NoEdits(next.current_.tournament.players.size());
     next.rulesByDate_ = byDate;
     next.rulesMessage_ = message;
+    next.unsaved_ = false;
     if (byDate) {
         next.rules_ = *byDate;
     }
@@ -174,6 +175,7 @@ void Session::OpenPlayers(const std::string& path) {
     aw::AssembledTournament assembled = aw::AssembleTournament(trf_, &players);
     Session next = *this;
     next.playersPath_ = path;
+    next.unsaved_ = false;
     next.current_ = assembled;
     next.withFile_ = std::move(assembled);
     next.set_ = NoEdits(next.current_.tournament.players.size());
@@ -253,6 +255,7 @@ void Session::SetValues(std::size_t player,
         Evaluate();
         throw;
     }
+    unsaved_ = true;
 }
 
 std::vector<pavona::lists::Player> Session::ListEntries(const pavona::lists::Database& lists,
@@ -331,6 +334,7 @@ ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
             Assign(i, values, Source::RatingList);
             ++fill.players;
             fill.values += static_cast<int>(values.size());
+            unsaved_ = true;
         } else if (dwz.outcome == Outcome::Ambiguous || fide.outcome == Outcome::Ambiguous) {
             fill.unsettled.push_back(p.name + ": mehrere Einträge in den Listen");
         } else if (dwz.outcome == Outcome::NotFound && fide.outcome == Outcome::NotFound) {

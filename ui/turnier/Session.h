@@ -51,6 +51,9 @@ class Session {
     void OpenPlayers(const std::string& path);
 
     bool Open() const { return open_; }
+    // Values set in the window since the files were read or the players file was saved.
+    bool Unsaved() const { return unsaved_; }
+    void MarkSaved() { unsaved_ = false; }
     const std::string& trfPath() const { return trfPath_; }
     const std::string& playersPath() const { return playersPath_; }
     const pavona::auswertung::TrfFile& trf() const { return trf_; }
@@ -112,6 +115,7 @@ class Session {
                    const std::vector<std::pair<Field, std::optional<int>>>& values, Source source);
 
     bool open_ = false;
+    bool unsaved_ = false;
     std::string trfPath_;
     std::string playersPath_;
     pavona::auswertung::TrfFile trf_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -387,7 +388,47 @@ void TurnierWindow::WriteText(const QString& path, const std::string& text) {
 }
 
 void TurnierWindow::SavePlayers(const QString& path) {
+    const int before = ui::ErrorsShown();
     WriteText(path, session_.PlayersCsv());
+    if (ui::ErrorsShown() == before) {
+        session_.MarkSaved();
+    }
+}
+
+bool TurnierWindow::ConfirmDiscard() {
+    if (!session_.Unsaved()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Die Änderungen in der Tabelle sind noch nicht als "
+                                   "Spielerdatei gespeichert."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save: {
+            const QString path = ChooseOutput(QStringLiteral("Spielerdatei speichern"),
+                                              QStringLiteral("Spielerdateien (*.csv)"),
+                                              QStringLiteral(".csv"));
+            if (path.isEmpty()) {
+                return false;
+            }
+            SavePlayers(path);
+            return !session_.Unsaved();
+        }
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TurnierWindow::closeEvent(QCloseEvent* event) {
+    if (ConfirmDiscard()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TurnierWindow::ExportCsv(const QString& path) {
@@ -441,6 +482,9 @@ void TurnierWindow::Print() {
 }
 
 void TurnierWindow::ChooseTrf() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Turnierdatei öffnen"), QString(),
         QStringLiteral("Turnierdateien (*.trf *.txt);;Alle Dateien (*)"));
@@ -450,6 +494,9 @@ void TurnierWindow::ChooseTrf() {
 }
 
 void TurnierWindow::ChoosePlayers() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Spielerdatei öffnen"), QString(),
         QStringLiteral("Spielerdateien (*.csv *.txt);;Alle Dateien (*)"));
@@ -493,7 +540,11 @@ void TurnierWindow::FillRecent() {
     recent_->clear();
     const QStringList files = recentFiles();
     for (const QString& file : files) {
-        recent_->addAction(file, this, [this, file] { OpenTrf(file); });
+        recent_->addAction(file, this, [this, file] {
+            if (ConfirmDiscard()) {
+                OpenTrf(file);
+            }
+        });
     }
     recent_->setEnabled(!files.isEmpty());
 }
@@ -632,6 +683,9 @@ void TurnierWindow::dropEvent(QDropEvent* event) {
              ? players
              : tournaments)
             .append(path);
+    }
+    if ((!tournaments.isEmpty() || !players.isEmpty()) && !ConfirmDiscard()) {
+        return;
     }
     for (const QString& path : tournaments) {
         OpenTrf(path);

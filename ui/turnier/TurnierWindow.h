@@ -62,6 +62,7 @@ class TurnierWindow : public QMainWindow {
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void CreateMenus();
@@ -79,6 +80,8 @@ class TurnierWindow : public QMainWindow {
     void Preview();
     void Print();
     void ShowSelected();
+    // Before values set in the window would go: save them, let them go, or stay.
+    bool ConfirmDiscard();
     void ShowListMenu(const QPoint& position);
     // The lists' database, opened read-only; none when there is none.
     std::unique_ptr<pavona::lists::Database> OpenLists();

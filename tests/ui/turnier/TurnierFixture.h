@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +81,27 @@ class TurnierTest : public ::testing::Test {
     static QByteArray Read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Runs start, which may open a message box; once one is up, its button is pressed. Returns
+    // whether a box came (one that comes when none is wanted is answered all the same).
+    static bool AnswerBox(const std::function<void()>& start, QMessageBox::StandardButton button) {
+        bool came = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QTest::qWaitFor(
+                    [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                    2000)) {
+                came = true;
+                qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+                    ->button(button)
+                    ->click();
+            }
+        });
+        timer.start(0);
+        start();
+        return came;
     }
 
     turnier::PlayerTableModel& Model() const { return *window->model(); }

@@ -192,6 +192,23 @@ TEST_F(TurnierTest, EditsEvaluateAnewAndSaveAsPlayersFile) {
                    QStringLiteral("--format=json")}));
 }
 
+// Edits not saved as a players file are not lost by closing the window unasked.
+TEST_F(TurnierTest, ClosingAsksForUnsavedEdits) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    EXPECT_FALSE(AnswerBox([&] { window->close(); }, QMessageBox::Cancel));  // nothing edited
+    window->show();
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("42")));
+    EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Cancel));
+    EXPECT_TRUE(window->isVisible());
+    window->SavePlayers(Path("spieler.csv"));
+    EXPECT_FALSE(AnswerBox([&] { window->close(); }, QMessageBox::Cancel));
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("43")));
+    EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Discard));
+    EXPECT_FALSE(window->isVisible());
+}
+
 // A file that cannot be read shows the reader's message, with line and column, in the error
 // box and the status line; the tournament open before stays.
 TEST_F(TurnierTest, BadFileKeepsThePreviousTournament) {
