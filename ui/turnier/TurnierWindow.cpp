@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -407,9 +408,9 @@ bool TurnierWindow::ConfirmDiscard() {
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
         case QMessageBox::Save: {
-            const QString path = ChooseOutput(QStringLiteral("Spielerdatei speichern"),
-                                              QStringLiteral("Spielerdateien (*.csv)"),
-                                              QStringLiteral(".csv"));
+            const QString path =
+                ChooseOutput(QStringLiteral("Spielerdatei speichern"),
+                             QStringLiteral("Spielerdateien (*.csv)"), QStringLiteral(".csv"));
             if (path.isEmpty()) {
                 return false;
             }
@@ -449,17 +450,35 @@ void TurnierWindow::PrintTo(QPrinter& printer) {
     document.print(&printer);
 }
 
+// Into a new file beside the old one, renamed over it once complete: a failed write leaves the
+// old PDF as it was.
 void TurnierWindow::WritePdf(const QString& path) {
-    QFile::remove(path);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(ui::FromStd(session_.tournament().name));
-    PrintTo(printer);
-    if (QFileInfo(path).size() == 0) {
-        Fail(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden").arg(path));
+    const QString fail = QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden").arg(path);
+    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.pavona-XXXXXX.pdf"));
+    if (!part.open()) {
+        Fail(fail);
         return;
     }
+    part.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part.fileName());
+    printer.setDocName(ui::FromStd(session_.tournament().name));
+    PrintTo(printer);
+    if (QFileInfo(part.fileName()).size() == 0) {
+        Fail(fail);
+        return;
+    }
+    // A temporary file is the owner's alone; a PDF is for others to read too.
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(Path(part.fileName()), Path(path), error);
+    if (error) {
+        Fail(fail + QStringLiteral(": ") + QString::fromLocal8Bit(error.message().c_str()));
+        return;
+    }
+    part.setAutoRemove(false);  // it is the PDF now
     ShowStatus(QStringLiteral("%1 geschrieben").arg(QFileInfo(path).fileName()));
 }
 
