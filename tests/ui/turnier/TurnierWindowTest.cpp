@@ -293,6 +293,11 @@ TEST_F(TurnierTest, PdfHasItsPages) {
     window->WritePdf(Path("bericht.pdf"));
     EXPECT_EQ(pages(Path("bericht.pdf")), 18);
     EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    // Where nothing can be written, the message says so.
+    window->WritePdf(Path("fehlt/bericht.pdf"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden")
+                             .arg(Path("fehlt/bericht.pdf")));
 }
 
 // While a tournament runs: the last round left out, every rated player gets a forecast at
