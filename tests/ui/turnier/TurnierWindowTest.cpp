@@ -192,6 +192,29 @@ TEST_F(TurnierTest, EditsEvaluateAnewAndSaveAsPlayersFile) {
                    QStringLiteral("--format=json")}));
 }
 
+// Every column sorts by its value, numbers as numbers, none below every number.
+TEST_F(TurnierTest, SortsByValue) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    QTableView* table = window->table();
+    QAbstractItemModel* shown = table->model();
+    const auto column = [&](int c) {
+        QStringList texts;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            texts << shown->index(row, c).data().toString();
+        }
+        return texts;
+    };
+    table->sortByColumn(C::Change, Qt::DescendingOrder);
+    EXPECT_EQ(column(C::Change).mid(0, 3),
+              (QStringList{QStringLiteral("+49"), QStringLiteral("+44"), QStringLiteral("+41")}));
+    EXPECT_EQ(column(C::Change).last(), QStringLiteral("–"));
+    table->sortByColumn(C::Name, Qt::AscendingOrder);
+    EXPECT_EQ(column(C::Name).first(), QStringLiteral("Becker, Paul"));
+    table->sortByColumn(C::Points, Qt::AscendingOrder);
+    EXPECT_EQ(column(C::Points).first(), QStringLiteral("0,0"));
+    EXPECT_EQ(column(C::Points).last(), QStringLiteral("6,5"));
+}
+
 // Edits not saved as a players file are not lost by closing the window unasked.
 TEST_F(TurnierTest, ClosingAsksForUnsavedEdits) {
     Start({Trf(), QStringLiteral("--players"), Players()});
