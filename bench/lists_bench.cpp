@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lists/Database.h"
+#include "lists/Fill.h"
 
 namespace {
 
@@ -138,5 +139,47 @@ void LookupClubId(benchmark::State& state) {
     }
 }
 BENCHMARK(LookupClubId)->Unit(benchmark::kMicrosecond);
+
+// pavona-auswertung's share for the lists: a 500-player tournament without DWZ, index or year
+// of birth in its files filled from both full lists, the database opened each time. Half the
+// players are found by FIDE ID, the others looked for in vain by ID and then by name.
+void FillTournament(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    std::vector<pavona::lists::Player> some;  // DWZ entries with a FIDE ID
+    for (const char* letter : {"b", "d", "f", "g", "h", "k", "l", "m", "r", "s", "v", "z"}) {
+        for (auto& p : db->Search(letter, 1000)) {
+            if (p.source == pavona::lists::Source::Dwz && p.fideId && some.size() < 250) {
+                some.push_back(std::move(p));
+            }
+        }
+    }
+    pavona::auswertung::AssembledTournament assembled;
+    for (int i = 0; i < 500; ++i) {
+        pavona::TournamentPlayer p;
+        p.startNumber = i + 1;
+        const auto& entry = some[static_cast<std::size_t>(i) % some.size()];
+        const bool known = i % 2 == 0;
+        p.name = known ? entry.name : "Unbekannt, Spieler" + std::to_string(i);
+        p.fideId = known ? std::to_string(*entry.fideId) : std::to_string(90000000 + i);
+        p.birthYear = 1980;
+        assembled.tournament.players.push_back(p);
+        pavona::auswertung::PlayerSources sources;
+        sources.birthYear = pavona::auswertung::Source::Trf;
+        assembled.sources.push_back(sources);
+    }
+    const pavona::auswertung::TrfFile trf;
+    int filled = 0;
+    for (auto _ : state) {
+        auto copy = assembled;
+        filled =
+            pavona::lists::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy).players;
+    }
+    state.counters["filled"] = filled;
+}
+BENCHMARK(FillTournament)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 namespace pavona::auswertung {
 
-// Where a value the evaluation used came from. Default: neither file gave it, the rules' stand-in
-// was used. Room for further sources (a rating list) before Default.
-enum class Source : std::uint8_t { Trf, PlayersFile, Default };
+// Where a value the evaluation used came from. List: an imported rating list (pavona-liste).
+// Default: none of them gave it, the rules' stand-in was used.
+enum class Source : std::uint8_t { Trf, PlayersFile, List, Default };
 
 // Per player; none where no value exists at all (no DWZ: a new player).
 struct PlayerSources {

@@ -36,6 +36,8 @@ std::string_view Mark(Source source) {
         case Source::Trf:
         case Source::PlayersFile:
             return "";
+        case Source::List:
+            return "°";
         case Source::Default:
             return "*";
     }
@@ -48,6 +50,8 @@ std::string_view SourceName(Source source) {
             return "Turnierdatei";
         case Source::PlayersFile:
             return "Spielerdatei";
+        case Source::List:
+            return "Wertungsliste";
         case Source::Default:
             return "Vorgabe";
     }
@@ -60,6 +64,8 @@ std::string_view SourceKey(Source source) {
             return "trf";
         case Source::PlayersFile:
             return "playersFile";
+        case Source::List:
+            return "list";
         case Source::Default:
             return "default";
     }
@@ -393,14 +399,18 @@ std::string FormatText(const Report& report) {
         {"Nr", "Name", "Alt", "Index", "Alter", "Partien", "Punkte", "Erwartet", "Schnitt",
          coefficient, "Leistung", "Neu", "Diff", "Bemerkung"}};
     bool marked = false;
+    bool defaults = false;
+    bool fromList = false;
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const Row r = MakeRow(report, i);
-        const auto shown = [&marked](const std::string& s, std::optional<Source> source) {
+        const auto shown = [&](const std::string& s, std::optional<Source> source) {
             if (s.empty()) {
                 return std::string(kNone);
             }
             const std::string_view mark = source ? Mark(*source) : "";
             marked = marked || !mark.empty();
+            defaults = defaults || source == Source::Default;
+            fromList = fromList || source == Source::List;
             return s + std::string(mark);
         };
         cells.push_back({r.number, r.name, shown(r.oldRating, r.oldRatingSource),
@@ -413,7 +423,7 @@ std::string FormatText(const Report& report) {
     // free, so that the digits stay aligned.
     for (std::size_t c = 2; marked && c <= 4; ++c) {
         const auto hasMark = [c](const std::vector<std::string>& row) {
-            return row[c].ends_with('*');
+            return row[c].ends_with('*') || row[c].ends_with("°");
         };
         if (std::any_of(cells.begin(), cells.end(), hasMark)) {
             for (auto& row : cells) {
@@ -445,8 +455,13 @@ std::string FormatText(const Report& report) {
         out += line + "\n";
     }
     if (marked) {
-        out +=
-            "\n* nicht in den Dateien; es gilt die Vorgabe der Auswertung (siehe die Hinweise)\n";
+        out += "\n";
+    }
+    if (defaults) {
+        out += "* nicht in den Dateien; es gilt die Vorgabe der Auswertung (siehe die Hinweise)\n";
+    }
+    if (fromList) {
+        out += "° nicht in den Dateien; aus der " + report.list + "\n";
     }
     return out;
 }

@@ -16,6 +16,7 @@ struct Report {
     const TournamentResult& result;
     bool lift = false;
     bool rulesNamed = false;  // by --rules, not by the last day
+    std::string list = {};    // the rating list values came from: "DWZ-Liste vom … (…)"
 };
 
 // The tournament's data, then a German table, columns aligned by the width the terminal gives

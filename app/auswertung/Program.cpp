@@ -9,6 +9,7 @@
 
 #include "app/auswertung/Files.h"
 #include "engine/Tournament.h"
+#include "lists/Fill.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
 #include "tournament/PlayersCsv.h"
@@ -90,15 +91,23 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
-        } else if (arg == "--lift" || arg == "--streng") {
+        } else if (arg == "--lift" || arg == "--streng" || arg == "--ohne-liste") {
             if (hasValue) {
                 throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
             if (arg == "--lift") {
                 o.lift = true;
-            } else {
+            } else if (arg == "--streng") {
                 o.strict = true;
+            } else {
+                o.withLists = false;
             }
+        } else if (arg == "--db") {
+            needValue("--db");
+            if (value.empty()) {
+                throw UsageError("Zur Option --db fehlt der Dateiname");
+            }
+            o.databasePath = std::string(value);
         } else if (arg == "--players" || arg == "-p") {
             needValue("--players");
             o.playersPath = std::string(value);
@@ -147,6 +156,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
 std::string HelpText() {
     return R"(Aufruf: pavona-auswertung TURNIER.trf [--players SPIELER.csv]
          [--rules auto|klassisch|wo-bis-2026|wo-2026|fide] [--lift] [--streng]
+         [--db DATEI | --ohne-liste]
          [--format text|csv|json] [-o DATEI]
 
 Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) aus: für jeden
@@ -162,6 +172,9 @@ Optionen:
                    zuerst einmalig angehoben
   --streng         jeder Hinweis (siehe unten) verhindert die Auswertung: Meldungen auf
                    der Standardfehlerausgabe, keine Ausgabe, Exit-Status 2
+  --db DATEI       die Datenbank der Wertungslisten (Vorgabe: die von pavona-liste,
+                   $XDG_DATA_HOME/pavona/wertungslisten.sqlite, wenn es sie gibt)
+  --ohne-liste     keine Werte aus den Wertungslisten
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
                    Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
@@ -199,6 +212,14 @@ Die Spielerdatei (CSV):
   eine ungültige FIDE-ID werden gemeldet und übergangen. Angaben der Spielerdatei gehen
   denen der Turnierdatei vor.
 
+Die Wertungslisten (eingelesen mit pavona-liste):
+  Was weder die Spielerdatei noch die Turnierdatei angibt, kommt aus der DWZ-Liste (DWZ,
+  Index, Geburtsjahr), unter fide aus der FIDE-Liste (Elo, K, Geburtsjahr). Zugeordnet
+  wird über die FIDE-ID, dann über die Mitgliedsnummer (TRF26, Zeile "GER"), dann über
+  Namen und Geburtsjahr; ohne Geburtsjahr nicht über den Namen. Mehrere Vereinszeilen
+  eines Spielers mit gleichen Werten gelten als einer; passen verschiedene Einträge, wird
+  nichts übernommen. Nicht gefundene und mehrdeutige Spieler werden gemeldet.
+
 Hinweise (auf der Standardfehlerausgabe, je Art einmal, mit den betroffenen Spielern und
 dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --streng):
   keine DWZ (oder unter fide keine Elo) in beiden Dateien: alle Spieler gelten als neu;
@@ -218,8 +239,8 @@ Ausgabe auf der Standardausgabe (oder -o), Hinweise und Fehler auf der
 Standardfehlerausgabe. Vor der Tabelle stehen die Turnierdaten (Ort, Termin, Runden,
 gewertete und nicht gewertete Partien, Regelwerk); die Tabelle zeigt je Spieler auch Index
 und Alter, mit denen gewertet wurde. Ein Wert, der in keiner Datei stand, ist mit „*“
-markiert (CSV: Spalten „Quelle …“ mit Turnierdatei, Spielerdatei oder Vorgabe; JSON:
-"sources"). Exit-Status 0 bei Erfolg, 2 bei einem Fehler (mit --streng auch bei einem
+markiert, einer aus der Wertungsliste mit „°“ (CSV: Spalten „Quelle …“ mit Turnierdatei,
+Spielerdatei, Wertungsliste oder Vorgabe; JSON: "sources", dort "list"). Exit-Status 0 bei Erfolg, 2 bei einem Fehler (mit --streng auch bei einem
 Hinweis).
 )";
 }
@@ -248,10 +269,15 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.playersPath.empty()) {
         players = ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
     }
-    const AssembledTournament assembled = AssembleTournament(trf, players ? &*players : nullptr);
+    AssembledTournament assembled = AssembleTournament(trf, players ? &*players : nullptr);
     const Tournament& tournament = assembled.tournament;
     const RuleSetId rules = ChooseRules(options, tournament, options.trfPath);
     std::vector<std::string> notices = assembled.notices;
+    lists::ListFill fromLists;
+    if (options.withLists) {
+        fromLists = lists::FillFromLists(options.databasePath, rules, trf, assembled);
+        notices.insert(notices.end(), fromLists.notices.begin(), fromLists.notices.end());
+    }
     for (std::string& missing : MissingValues(assembled, rules)) {
         notices.push_back(std::move(missing));
     }
@@ -270,8 +296,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
         TournamentOptions evaluation;
         evaluation.lift = options.lift;
         const TournamentResult result = EvaluateTournament(rules, tournament, evaluation);
-        text = FormatReport(options.format,
-                            Report{assembled, result, options.lift, options.rules.has_value()});
+        text = FormatReport(options.format, Report{assembled, result, options.lift,
+                                                   options.rules.has_value(), fromLists.list});
     }
     if (options.outputPath.empty()) {
         out << text << std::flush;

@@ -1,0 +1,168 @@
+#include "lists/Fill.h"
+
+#include <algorithm>
+
+#include "engine/Errors.h"
+#include "lists/Database.h"
+#include "lists/Match.h"
+#include "tournament/Errors.h"
+
+namespace pavona::lists {
+
+using auswertung::AssembledTournament;
+using auswertung::PlayerSources;
+
+namespace {
+
+constexpr auto kList = auswertung::Source::List;
+
+// What a player lacks that the list can give.
+struct Needs {
+    bool rating = false;  // DWZ, or Elo under FIDE
+    bool index = false;
+    bool fideK = false;
+    bool birthYear = false;
+    bool any() const { return rating || index || fideK || birthYear; }
+};
+
+Needs NeedsOf(const PlayerSources& s, bool fide) {
+    Needs n;
+    n.birthYear = s.birthYear == auswertung::Source::Default;
+    if (fide) {
+        n.rating = !s.fideRating;
+        n.fideK = !s.fideK;
+    } else {
+        n.rating = !s.dwz;
+        n.index = s.index == auswertung::Source::Default;
+    }
+    return n;
+}
+
+// Takes what the player lacks from the entry; true when anything was taken.
+bool Take(const Player& entry, const Needs& needs, bool fide, TournamentPlayer& p,
+          PlayerSources& s) {
+    bool taken = false;
+    if (needs.rating && fide && entry.elo) {
+        p.fideRating = entry.elo;
+        s.fideRating = kList;
+        taken = true;
+    }
+    if (needs.rating && !fide && entry.dwz) {
+        p.dwz = entry.dwz;
+        s.dwz = kList;
+        taken = true;
+    }
+    // An index without a DWZ means nothing.
+    if (needs.index && entry.index && p.dwz) {
+        p.index = *entry.index;
+        s.index = kList;
+        taken = true;
+    }
+    if (needs.fideK && entry.fideK) {
+        p.fideK = entry.fideK;
+        s.fideK = kList;
+        taken = true;
+    }
+    if (needs.birthYear && entry.birthYear) {
+        p.birthYear = entry.birthYear;
+        s.birthYear = kList;
+        taken = true;
+    }
+    return taken;
+}
+
+std::string NationalId(const auswertung::TrfFile& trf, int startNumber) {
+    for (const auto& record : trf.nationalRatings) {
+        if (record.startNumber == startNumber && record.federation == "GER") {
+            return record.nationalId;
+        }
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string text;
+    for (const auto& t : texts) {
+        text += (text.empty() ? "" : std::string(separator)) + t;
+    }
+    return text;
+}
+
+}  // namespace
+
+ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
+                       const auswertung::TrfFile& trf, AssembledTournament& assembled) {
+    ListFill fill;
+    const bool given = !path.empty();
+    const std::filesystem::path file = given ? path : DefaultDatabasePath();
+    std::error_code error;
+    if (!given && !std::filesystem::exists(file, error)) {
+        return fill;
+    }
+    const Database db(file, Database::Mode::ReadOnly);
+    const bool fide = rules == RuleSetId::FideElo;
+    const Source source = fide ? Source::Fide : Source::Dwz;
+    const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
+    const auto lists = db.Status();
+    const auto list = std::find_if(lists.begin(), lists.end(), [&](const ListInfo& l) {
+        return l.source == source && l.kind.find("Vereinsliste") == std::string::npos;
+    });
+    if (list == lists.end()) {
+        if (given) {
+            fill.notices.push_back("Die Datenbank " + auswertung::Quoted(file.string()) +
+                                   " enthält keine " + listName +
+                                   "; aus ihr kommt kein Wert (Import mit „pavona-liste "
+                                   "import“)");
+        }
+        return fill;
+    }
+    std::vector<std::string> notFound;
+    std::vector<std::string> ambiguous;
+    Tournament& t = assembled.tournament;
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        TournamentPlayer& p = t.players[i];
+        PlayerSources& s = assembled.sources[i];
+        const Needs needs = NeedsOf(s, fide);
+        if (!needs.any()) {
+            continue;
+        }
+        const Wanted wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
+        const ListMatch match = MatchPlayer(db, source, wanted);
+        switch (match.outcome) {
+            case ListMatch::Outcome::Found:
+                if (Take(match.player, needs, fide, p, s)) {
+                    ++fill.players;
+                }
+                break;
+            case ListMatch::Outcome::NotFound:
+                notFound.push_back(p.name);
+                break;
+            case ListMatch::Outcome::Ambiguous: {
+                std::vector<std::string> ids;
+                for (const Player& c : match.candidates) {
+                    ids.push_back(c.id);
+                }
+                ambiguous.push_back(p.name + " (" + MatchedByText(match.by) + " " +
+                                    std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
+                                    ")");
+                break;
+            }
+        }
+    }
+    if (!notFound.empty()) {
+        fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
+                               std::to_string(notFound.size()) +
+                               " Spieler): " + Joined(notFound, ", "));
+    }
+    if (!ambiguous.empty()) {
+        fill.notices.push_back(
+            "In der " + listName +
+            " nicht eindeutig, daher nichts übernommen: " + Joined(ambiguous, "; "));
+    }
+    if (fill.players > 0) {
+        fill.list = listName + " vom " + list->listDate + " (" + list->fileName + ")";
+    }
+    return fill;
+}
+
+}  // namespace pavona::lists

@@ -1,0 +1,30 @@
+#pragma once
+// The rating lists as the third source of a tournament's values, after the players file and the
+// tournament file: DWZ, index and year of birth from the DWZ list, under FIDE's rules Elo, K and
+// year of birth from FIDE's list, each only where neither file gives it.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/RuleSet.h"
+#include "tournament/Assemble.h"
+#include "tournament/TrfReader.h"
+
+namespace pavona::lists {
+
+struct ListFill {
+    int players = 0;                   // players who got a value from the list
+    std::vector<std::string> notices;  // players not found, players found more than once
+    std::string list;                  // "DWZ-Liste vom 2026-06-01 (spieler.csv)"; empty: none used
+};
+
+// Fills assembled from the database at path, read-only, and marks each value taken with
+// Source::List. An empty path is the default database, and then a missing database or list
+// is no error; a path given must hold the list the rules need. Players are matched by
+// MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
+// value are looked up. Throws Error for a database that cannot be read.
+ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
+                       const auswertung::TrfFile& trf, auswertung::AssembledTournament& assembled);
+
+}  // namespace pavona::lists

@@ -1,0 +1,128 @@
+// pavona-auswertung with the rating lists: the README's example tournament from its TRF alone
+// and a small DWZ list of its players, the files' values before the list's, the players the
+// list does not settle.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/auswertung/Program.h"
+#include "lists/Database.h"
+#include "tests/lists/ListFiles.h"
+
+namespace pavona::lists {
+namespace {
+
+const std::string kDocs = PAVONA_DOCS;
+const std::string kTrf = kDocs + "/stadtmeisterschaft-2026.trf";
+
+struct Result {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Result Evaluate(const std::vector<std::string>& words) {
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = auswertung::Main(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t Count(const std::string& text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) {
+        ++n;
+    }
+    return n;
+}
+
+class TournamentFillTest : public ::testing::Test {
+  protected:
+    testing::Scratch scratch;
+    std::string db = scratch.Path("w.sqlite").string();
+
+    void Import(const std::filesystem::path& file) { Database(db).Import(file); }
+};
+
+TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) {
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    const auto r = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The same ratings as with the players file, each marked as the list's.
+    for (const char* row : {" 1  Lindner, Jonas    2268°     41°     32",
+                            " 6  Wagner, Erich     1871°    120°     70",
+                            "13  Hartmann, Sven    1433°     31°     51"}) {
+        EXPECT_TRUE(Contains(r.out, row)) << row << "\n" << r.out;
+    }
+    EXPECT_TRUE(Contains(r.out, "° nicht in den Dateien; aus der DWZ-Liste vom "));
+    EXPECT_TRUE(Contains(r.out, "(stadtmeisterschaft-2026-dwz.csv)"));
+    EXPECT_FALSE(Contains(r.out, "*"));
+    EXPECT_EQ(r.err, "");
+    // Every rated player's index is the list's; the four new players have none anywhere.
+    const auto json = Evaluate({kTrf, "--db", db, "--format", "json"});
+    EXPECT_EQ(Count(json.out, "\"index\": \"list\""), 13u) << json.out;
+    EXPECT_EQ(Count(json.out, "\"index\": \"default\""), 4u) << json.out;
+
+    const auto without = Evaluate({kTrf, "--db", db, "--ohne-liste"});
+    EXPECT_EQ(without.status, 0);
+    EXPECT_FALSE(Contains(without.out, "°"));
+    EXPECT_TRUE(Contains(without.err, "Keine Wertungszahlen")) << without.err;
+}
+
+TEST_F(TournamentFillTest, ThePlayersFileAndTheTrfGoFirst) {
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    const std::string players = kDocs + "/stadtmeisterschaft-2026-spieler.csv";
+    const auto withList = Evaluate({kTrf, "--players", players, "--db", db});
+    const auto withoutList = Evaluate({kTrf, "--players", players, "--ohne-liste"});
+    EXPECT_EQ(withList.status, 0) << withList.err;
+    EXPECT_EQ(withList.out, withoutList.out);
+    EXPECT_EQ(withList.err, withoutList.err);
+}
+
+TEST_F(TournamentFillTest, PlayersNotFoundOrAmbiguousAreReportedAndNotGuessed) {
+    Import(scratch.Write(
+        "liste.csv",
+        testing::kDwzHeader1 +
+            "M0101,12,A,\"Lindner,Jonas\",M,D,1994,202605,2268,41,2291,FM,24630000,GER\n"
+            "M0102,7,A,\"Becker,Paul\",M,J,2011,202605,1788,14,,,24630102,GER\n"
+            "M0103,8,A,\"Becker,Paul\",M,J,2011,202605,1802,15,,,24630102,GER\n"));
+    const auto r = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Lindner, Jonas    2268°")) << r.out;
+    EXPECT_TRUE(Contains(r.err,
+                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Özdemir, Selin, "
+                         "Hoffmann, Tobias"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err,
+                         "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: "
+                         "Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
+        << r.err;
+    EXPECT_TRUE(Contains(r.out, " 7  Becker, Paul         –")) << r.out;
+
+    EXPECT_EQ(Evaluate({kTrf, "--db", db, "--streng"}).status, 2);
+    const auto missing = Evaluate({kTrf, "--db", scratch.Path("fehlt.sqlite").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Contains(missing.err, "gibt es noch nicht")) << missing.err;
+}
+
+TEST_F(TournamentFillTest, UnderFideEloAndKComeFromTheFideList) {
+    Import(scratch.Write(
+        "foa.txt",
+        testing::kFideHeader +
+            testing::FideLine("24630153", "Fischer, Mia", "GER", "1610", "40", "2013", "w") +
+            testing::FideLine("24630000", "Lindner, Jonas", "GER", "2290", "10", "1994", "")));
+    const auto r = Evaluate({kTrf, "--db", db, "--rules", "fide", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Lindner's Elo is the TRF's, his K the list's; Fischer has no Elo in the TRF.
+    EXPECT_EQ(Count(r.out, "\"fideRating\": \"list\""), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "\"fideK\": \"list\""), 2u) << r.out;
+    EXPECT_TRUE(Contains(r.err, "Nicht in der FIDE-Liste gefunden (15 Spieler)")) << r.err;
+}
+
+}  // namespace
+}  // namespace pavona::lists
