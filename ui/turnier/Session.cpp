@@ -38,14 +38,15 @@ std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field fi
 
 // Sets a value; a value set in the window counts as the players file's, where saving puts it.
 // None brings back the assembly's stand-in.
-void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value) {
+void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value,
+         aw::Source from = aw::Source::PlayersFile) {
     pavona::TournamentPlayer& p = a.tournament.players[i];
     aw::PlayerSources& s = a.sources[i];
-    const auto source = [&value](auto none) { return value ? aw::Source::PlayersFile : none; };
+    const auto source = [&value, from](auto none) { return value ? from : none; };
     switch (field) {
         case Field::Dwz:
             p.dwz = value;
-            s.dwz = value ? std::optional<aw::Source>(aw::Source::PlayersFile) : std::nullopt;
+            s.dwz = value ? std::optional<aw::Source>(from) : std::nullopt;
             break;
         case Field::Index:
             p.index = value.value_or(1);
@@ -57,7 +58,7 @@ void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<i
             break;
         case Field::FideK:
             p.fideK = value;
-            s.fideK = value ? std::optional<aw::Source>(aw::Source::PlayersFile) : std::nullopt;
+            s.fideK = value ? std::optional<aw::Source>(from) : std::nullopt;
             break;
     }
 }
@@ -160,6 +161,7 @@ void Session::OpenTrf(const std::string& path) {
     next.rulesByDate_ = byDate;
     next.rulesMessage_ = message;
     next.unsaved_ = false;
+    next.list_.clear();
     if (byDate) {
         next.rules_ = *byDate;
     }
@@ -176,6 +178,7 @@ void Session::OpenPlayers(const std::string& path) {
     Session next = *this;
     next.playersPath_ = path;
     next.unsaved_ = false;
+    next.list_.clear();
     next.current_ = assembled;
     next.withFile_ = std::move(assembled);
     next.set_ = NoEdits(next.current_.tournament.players.size());
@@ -235,7 +238,8 @@ void Session::Assign(std::size_t player,
             Restore(current_, withFile_, player, field);
             set_[player][static_cast<std::size_t>(field)] = Source::None;
         } else {
-            Set(current_, player, field, value);
+            Set(current_, player, field, value,
+                source == Source::RatingList ? aw::Source::List : aw::Source::PlayersFile);
             set_[player][static_cast<std::size_t>(field)] = source;
         }
     }
@@ -295,61 +299,20 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
     }
 }
 
-ListFill Session::FillFromLists(const pavona::lists::Database& lists) {
-    namespace pl = pavona::lists;
-    const aw::AssembledTournament old = current_;
-    const auto oldSet = set_;
-    ListFill fill;
-    for (std::size_t i = 0; i < current_.tournament.players.size(); ++i) {
-        const bool wantsDwz = Missing(i, Field::Dwz) || Missing(i, Field::Index);
-        const bool wantsYear = Missing(i, Field::BirthYear);
-        if (!wantsDwz && !wantsYear) {
-            continue;
-        }
-        const pavona::TournamentPlayer& p = current_.tournament.players[i];
-        const pl::Wanted wanted{p.name, p.fideId, {}, Value(i, Field::BirthYear)};
-        const pl::ListMatch dwz = pl::MatchPlayer(lists, pl::Source::Dwz, wanted);
-        const pl::ListMatch fide =
-            wantsYear ? pl::MatchPlayer(lists, pl::Source::Fide, wanted) : pl::ListMatch{};
-        using Outcome = pl::ListMatch::Outcome;
-        std::vector<std::pair<Field, std::optional<int>>> values;
-        if (dwz.outcome == Outcome::Found && dwz.player.dwz) {
-            if (!p.dwz) {
-                values.emplace_back(Field::Dwz, dwz.player.dwz);
-            }
-            if (!Value(i, Field::Index) && dwz.player.index) {
-                values.emplace_back(Field::Index, dwz.player.index);
-            }
-        }
-        if (wantsYear) {
-            const std::optional<int> year = dwz.outcome == Outcome::Found && dwz.player.birthYear
-                                                ? dwz.player.birthYear
-                                            : fide.outcome == Outcome::Found ? fide.player.birthYear
-                                                                             : std::nullopt;
-            if (year) {
-                values.emplace_back(Field::BirthYear, year);
-            }
-        }
-        if (!values.empty()) {
-            Assign(i, values, Source::RatingList);
-            ++fill.players;
-            fill.values += static_cast<int>(values.size());
-            unsaved_ = true;
-        } else if (dwz.outcome == Outcome::Ambiguous || fide.outcome == Outcome::Ambiguous) {
-            fill.unsettled.push_back(p.name + ": mehrere Einträge in den Listen");
-        } else if (dwz.outcome == Outcome::NotFound && fide.outcome == Outcome::NotFound) {
-            fill.unsettled.push_back(p.name + ": nicht in den Listen");
-        } else {
-            fill.unsettled.push_back(p.name + ": die Listen geben den fehlenden Wert nicht");
-        }
-    }
+pavona::lists::ListFill Session::FillFromLists(const std::filesystem::path& database) {
+    aw::AssembledTournament filled = current_;
+    pavona::lists::ListFill fill = pavona::lists::FillFromLists(database, rules_, trf_, filled);
+    const aw::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
     } catch (...) {
         current_ = old;
-        set_ = oldSet;
         Evaluate();
         throw;
+    }
+    if (fill.players > 0) {
+        unsaved_ = true;
+        list_ = fill.list;
     }
     return fill;
 }
@@ -370,7 +333,14 @@ Source Session::SourceOf(std::size_t player, Field field) const {
                                            : field == Field::Index     ? std::optional(s.index)
                                            : field == Field::BirthYear ? std::optional(s.birthYear)
                                                                        : s.fideK;
-    return from == aw::Source::Trf ? Source::TrfFile : Source::PlayersFile;
+    switch (from.value_or(aw::Source::Default)) {
+        case aw::Source::Trf:
+            return Source::TrfFile;
+        case aw::Source::List:
+            return Source::RatingList;
+        default:
+            return Source::PlayersFile;
+    }
 }
 
 bool Session::Missing(std::size_t player, Field field) const {
@@ -457,11 +427,11 @@ void Session::Forecasts() {
 
 // As pavona-auswertung reports it: a set other than the last day's counts as named.
 std::string Session::Csv() const {
-    return aw::FormatCsv(aw::Report{current_, result_, lift_, rulesByDate_ != rules_});
+    return aw::FormatCsv(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
 }
 
 std::string Session::Json() const {
-    return aw::FormatJson(aw::Report{current_, result_, lift_, rulesByDate_ != rules_});
+    return aw::FormatJson(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
 }
 
 std::string Session::PlayersCsv() const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Forecast.h"
 #include "engine/Tournament.h"
 #include "lists/Database.h"
+#include "lists/Fill.h"
 #include "tournament/Assemble.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
@@ -25,14 +27,6 @@ inline constexpr std::size_t kFields = 4;
 
 // Where a player's value comes from.
 enum class Source { TrfFile, PlayersFile, Edited, RatingList, None };
-
-// What "Aus Wertungsliste ergänzen" did: the values filled, and the players with a missing
-// value the lists could not settle, each with the reason.
-struct ListFill {
-    int players = 0;
-    int values = 0;
-    std::vector<std::string> unsettled;  // "Jäger, Emil: nicht in den Listen"
-};
 
 // The forecast of one player while rounds remain, and how his remaining opponents count.
 struct PlayerForecast {
@@ -80,10 +74,10 @@ class Session {
     // A value the rules ask for and the files do not give.
     bool Missing(std::size_t player, Field field) const;
 
-    // Every missing DWZ (with its index), index and year of birth the lists give for the one
-    // entry MatchPlayer finds (by FIDE ID, else by name with the year of birth); entries of
-    // different players settle nothing.
-    ListFill FillFromLists(const pavona::lists::Database& lists);
+    // "Aus Wertungsliste ergänzen": what neither file gives, from the lists, as pavona-auswertung
+    // takes it (lists::FillFromLists; an empty path is the default database). On an error the
+    // session stays as it was.
+    pavona::lists::ListFill FillFromLists(const std::filesystem::path& database);
     // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
     std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,
                                                    std::size_t player) const;
@@ -123,6 +117,7 @@ class Session {
     pavona::auswertung::AssembledTournament current_;   // with the edits
     // Edited or RatingList where the window set a value; None where the files' value holds.
     std::vector<std::array<Source, kFields>> set_;
+    std::string list_;  // the rating list values came from, for the outputs
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;
     RuleSetId rules_ = RuleSetId::Wo2026;

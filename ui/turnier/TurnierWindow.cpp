@@ -589,28 +589,30 @@ void TurnierWindow::FillFromLists() {
     if (!session_.Open()) {
         return;
     }
-    ListFill fill;
+    pavona::lists::ListFill fill;
     try {
-        const auto lists = OpenLists();
-        if (!lists) {
-            throw pavona::Error("Keine Wertungslisten importiert (" +
-                                pavona::lists::DefaultDatabasePath().string() + ")");
+        if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
+            throw pavona::Error("Keine Wertungslisten eingelesen (" +
+                                pavona::lists::DefaultDatabasePath().string() +
+                                "); pavona-liste liest sie ein");
         }
-        fill = session_.FillFromLists(*lists);
+        fill = session_.FillFromLists({});
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;
     }
     ShowEvaluation();
-    QString summary = QStringLiteral("Aus den Wertungslisten: %1 Werte bei %2 Spielern ergänzt")
-                          .arg(fill.values)
-                          .arg(fill.players);
-    if (!fill.unsettled.empty()) {
-        summary += QStringLiteral("; %1 offen").arg(fill.unsettled.size());
+    QString summary =
+        QStringLiteral("Aus den Wertungslisten: Werte bei %1 Spielern ergänzt").arg(fill.players);
+    if (!fill.list.empty()) {
+        summary += QStringLiteral(" (%1)").arg(ui::FromStd(fill.list));
+    }
+    if (!fill.notices.empty()) {
+        summary += QStringLiteral("; %1 offen").arg(fill.notices.size());
     }
     ShowStatus(summary);
     QStringList lines;
-    for (const std::string& line : fill.unsettled) {
+    for (const std::string& line : fill.notices) {
         lines << ui::FromStd(line);
     }
     auto* box =

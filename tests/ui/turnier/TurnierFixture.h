@@ -1,6 +1,7 @@
 #pragma once
 // TurnierTest: the tournament window created as pavona-turnier creates it, from a command
-// line, in a fresh temporary directory that is also where QSettings writes the recent files.
+// line, in a fresh temporary directory that is also where QSettings writes the recent files and
+// where the rating lists' database is looked for.
 // Error-box messages are recorded in `errors` instead of shown. Run(...) runs
 // pavona-auswertung on the same files for comparison.
 
@@ -37,6 +38,10 @@ class TurnierTest : public ::testing::Test {
         oldDir_ = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        // The rating lists' database, for the window and pavona-auswertung alike: none unless a
+        // test imports one; never the user's.
+        oldDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         ui::SetErrorSink([this](const QString& message) { errors.push_back(message); });
     }
 
@@ -44,6 +49,7 @@ class TurnierTest : public ::testing::Test {
         window.reset();
         ui::SetErrorSink(nullptr);
         QDir::setCurrent(oldDir_);
+        qputenv("XDG_DATA_HOME", oldDataHome_);
     }
 
     static QString Docs(const char* name) {
@@ -121,4 +127,5 @@ class TurnierTest : public ::testing::Test {
 
   private:
     QString oldDir_;
+    QByteArray oldDataHome_;
 };

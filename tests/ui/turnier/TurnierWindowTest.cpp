@@ -432,8 +432,6 @@ class TurnierListsTest : public TurnierTest {
   protected:
     void SetUp() override {
         TurnierTest::SetUp();
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         // Lindner in two clubs, Nowak found by his FIDE ID under another spelling, two
         // players named Emil Jäger born in the same year.
         Write(Path("dwz.csv"),
@@ -447,37 +445,41 @@ class TurnierListsTest : public TurnierTest {
         pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
         db.Import(Path("dwz.csv").toStdString());
     }
-    void TearDown() override {
-        TurnierTest::TearDown();
-        qputenv("XDG_DATA_HOME", oldDataHome_);
-    }
-
-  private:
-    QByteArray oldDataHome_;
 };
 
-// "Aus Wertungsliste ergänzen" fills what one entry settles and lists the rest; a right-click
-// entry takes its values; the command line agrees with the saved players file.
+// "Aus Wertungsliste ergänzen" fills what one entry settles and lists the rest, as the command
+// line does; a right-click entry takes its values; the command line agrees with the saved
+// players file.
 TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     Start({Trf()});
     const int lindner = RowOf(QStringLiteral("Lindner, Jonas"));
     const int nowak = RowOf(QStringLiteral("Nowak, Piotr"));
     const int jaeger = RowOf(QStringLiteral("Jäger, Emil"));
     window->FillFromLists();
-    EXPECT_EQ(window->statusText(),
-              QStringLiteral("Aus den Wertungslisten: 4 Werte bei 2 Spielern ergänzt; 15 offen"));
+    const QString status = window->statusText();
+    EXPECT_TRUE(status.startsWith(
+        QStringLiteral("Aus den Wertungslisten: Werte bei 2 Spielern ergänzt (DWZ-Liste vom ")))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" (dwz.csv)); 2 offen"))) << status.toStdString();
     EXPECT_EQ(Cell(lindner, C::Dwz), QStringLiteral("2268"));
     EXPECT_EQ(Cell(lindner, C::Index), QStringLiteral("41"));
     EXPECT_EQ(Cell(nowak, C::OldRating), QStringLiteral("1650"));
     EXPECT_EQ(Model().data(Model().index(nowak, C::Dwz), Qt::ToolTipRole).toString(),
               QStringLiteral("aus der Wertungsliste"));
     EXPECT_EQ(Cell(jaeger, C::Dwz), QString());
+    // pavona-auswertung takes the same from the same database.
+    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+              Run({Trf(), QStringLiteral("--format=json")}));
     auto* report = window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"));
     ASSERT_TRUE(report != nullptr);
-    EXPECT_TRUE(report->informativeText().contains(
-        QStringLiteral("Jäger, Emil: mehrere Einträge in den Listen")));
+    const QString unsettled = report->informativeText();
     EXPECT_TRUE(
-        report->informativeText().contains(QStringLiteral("Hartmann, Sven: nicht in den Listen")));
+        unsettled.contains(QStringLiteral("Jäger, Emil (durch Name und Geburtsjahr 2 "
+                                          "Einträge")))
+        << unsettled.toStdString();
+    EXPECT_TRUE(unsettled.contains(QStringLiteral("Nicht in der DWZ-Liste gefunden (")))
+        << unsettled.toStdString();
+    EXPECT_TRUE(unsettled.contains(QStringLiteral("Hartmann, Sven"))) << unsettled.toStdString();
     report->accept();
 
     QMenu* menu = window->ListMenu(static_cast<std::size_t>(jaeger));
