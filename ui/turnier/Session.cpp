@@ -8,7 +8,6 @@
 #include "app/auswertung/Output.h"
 #include "app/auswertung/Program.h"
 #include "engine/Errors.h"
-#include "lists/Match.h"
 #include "tournament/Assemble.h"
 #include "tournament/WritePlayers.h"
 
