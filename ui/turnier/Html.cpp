@@ -230,26 +230,46 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
                           C::Games,     C::Points, C::Expected,  C::Coefficient, C::Performance,
                           C::NewRating, C::Change, C::Remark};
     if (session.Running()) {
+        // The forecast takes the place of the inputs on the page's width.
         columns.insert(columns.size() - 1, C::Forecast);
+        columns.removeOne(C::Index);
+        columns.removeOne(C::Age);
     }
     html +=
         QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
-    QStringList header;
+    // The name gets the room it needs; Qt would break it before the remark otherwise.
+    html += QStringLiteral("<tr>");
     for (const int c : columns) {
-        header << model.Header(c).toHtmlEscaped();
+        html += QStringLiteral("<th nowrap%1>%2</th>")
+                    .arg(c == C::Name ? QStringLiteral(" width=\"16%\"") : QString(),
+                         model.Header(c).toHtmlEscaped());
     }
-    html += Row(header, true);
+    html += QStringLiteral("</tr>");
     for (int row = 0; row < model.rowCount(); ++row) {
         QString line = QStringLiteral("<tr>");
         for (const int c : columns) {
             const bool left = c == C::Name || c == C::Remark;
-            line += QStringLiteral("<td nowrap align=\"%1\">%2</td>")
-                        .arg(left ? QStringLiteral("left") : QStringLiteral("right"),
-                             model.Text(row, c).toHtmlEscaped());
+            // The forecast's kind is said once below the table.
+            const QString text = c == C::Forecast ? model.Text(row, c).section(QChar(' '), 0, 0)
+                                                  : model.Text(row, c);
+            // The remark wraps where the page is narrow, the rest stays whole.
+            line += QStringLiteral("<td%1 align=\"%2\">%3</td>")
+                        .arg(c == C::Remark ? QString() : QStringLiteral(" nowrap"),
+                             left ? QStringLiteral("left") : QStringLiteral("right"),
+                             text.toHtmlEscaped());
         }
         html += line + QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
+    if (session.Running() && !t.players.empty()) {
+        html += QStringLiteral(
+                    "<p>Prognose: die neue Wertungszahl, wenn die %1 restlichen Runden "
+                    "so ausgehen, wie die Wertungszahlen es erwarten lassen; %2.</p>")
+                    .arg(session.forecast(0).remaining)
+                    .arg(session.forecast(0).paired
+                             ? QStringLiteral("gegen die noch nicht getroffenen Gegner")
+                             : QStringLiteral("die Gegner mit dem Schnitt der bisherigen"));
+    }
     if (pagePerPlayer) {
         for (std::size_t i = 0; i < t.players.size(); ++i) {
             html += QStringLiteral("<div style=\"page-break-before: always\">%1</div>")
