@@ -262,13 +262,16 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
     }
     html += QStringLiteral("</table>");
     if (session.Running() && !t.players.empty()) {
+        const int left = session.forecast(0).remaining;
+        const QString rounds =
+            left == 1 ? QStringLiteral("die restliche Runde so ausgeht")
+                      : QStringLiteral("die %1 restlichen Runden so ausgehen").arg(left);
         html += QStringLiteral(
-                    "<p>Prognose: die neue Wertungszahl, wenn die %1 restlichen Runden "
-                    "so ausgehen, wie die Wertungszahlen es erwarten lassen; %2.</p>")
-                    .arg(session.forecast(0).remaining)
-                    .arg(session.forecast(0).paired
-                             ? QStringLiteral("gegen die noch nicht getroffenen Gegner")
-                             : QStringLiteral("die Gegner mit dem Schnitt der bisherigen"));
+                    "<p>Prognose: die neue Wertungszahl, wenn %1, wie die "
+                    "Wertungszahlen es erwarten lassen; %2.</p>")
+                    .arg(rounds, session.forecast(0).paired
+                                     ? QStringLiteral("gegen die noch nicht getroffenen Gegner")
+                                     : QStringLiteral("die Gegner mit dem Schnitt der bisherigen"));
     }
     if (pagePerPlayer) {
         for (std::size_t i = 0; i < t.players.size(); ++i) {
