@@ -256,9 +256,9 @@ void TurnierWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     fillFromLists_ = edit->addAction(QStringLiteral("Aus &Wertungsliste ergänzen"), this,
                                      &TurnierWindow::FillFromLists);
-    fillFromLists_->setToolTip(
-        QStringLiteral("Füllt fehlende DWZ, Indizes und Geburtsjahre aus den importierten "
-                       "Wertungslisten"));
+    fillFromLists_->setToolTip(QStringLiteral(
+        "Füllt aus den eingelesenen Wertungslisten, was weder die Turnierdatei noch die "
+        "Spielerdatei angibt"));
     // Only with a database to read from; looked at whenever the menu opens.
     connect(edit, &QMenu::aboutToShow, this, [this] {
         fillFromLists_->setEnabled(session_.Open() &&
