@@ -5,7 +5,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run install deb test test-sanitize bench bench-run bench-lists fuzz format clean
+.PHONY: deps configure build run install deb test test-sanitize bench bench-run bench-lists fuzz format check-format clean
 
 deps:
 	@tools/install-deps
@@ -71,6 +71,10 @@ fuzz: deps
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Every source formatted as .clang-format says; changes nothing.
+check-format:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-bench

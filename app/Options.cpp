@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +13,7 @@
 #include <vector>
 
 #include "engine/Errors.h"
-
-#ifndef PAVONA_VERSION
-#error "PAVONA_VERSION must be defined by the build"
-#endif
+#include "pavona/Version.h"
 
 namespace pavona::app {
 
@@ -119,6 +117,51 @@ void RejectUnknown(const Options& options) {
                 hint);
 }
 
+void RejectUnknownBeforeQt(const Options& options) {
+    // The options QGuiApplication, QApplication and the xcb platform take, with or without a
+    // value; Qt also takes them with two dashes.
+    static constexpr std::string_view withValue[] = {"platform",
+                                                     "platformpluginpath",
+                                                     "platformtheme",
+                                                     "plugin",
+                                                     "qwindowgeometry",
+                                                     "qwindowicon",
+                                                     "qwindowtitle",
+                                                     "session",
+                                                     "display",
+                                                     "geometry",
+                                                     "name",
+                                                     "title",
+                                                     "visual",
+                                                     "style",
+                                                     "stylesheet",
+                                                     "qmljsdebugger"};
+    static constexpr std::string_view alone[] = {"reverse", "widgetcount", "nograb", "dograb",
+                                                 "sync"};
+    Options rest;
+    for (std::size_t i = 0; i < options.unknown.size(); ++i) {
+        std::string_view arg = options.unknown[i];
+        if (arg.starts_with("--")) {
+            arg.remove_prefix(1);
+        }
+        if (!arg.starts_with('-')) {
+            rest.unknown.push_back(options.unknown[i]);
+            continue;
+        }
+        arg.remove_prefix(1);
+        const std::string_view name = arg.substr(0, arg.find('='));
+        const auto is = [name](std::string_view qt) { return qt == name; };
+        if (std::ranges::any_of(withValue, is)) {
+            if (name.size() == arg.size()) {
+                ++i;  // its value follows
+            }
+        } else if (!std::ranges::any_of(alone, is)) {
+            rest.unknown.push_back(options.unknown[i]);
+        }
+    }
+    RejectUnknown(rest);
+}
+
 std::string HelpText() {
     return R"(Aufruf: Pavona2 [--settings-dir VERZEICHNIS]
 Pavona berechnet die Deutsche Wertungszahl (DWZ) nach einem Turnier.
@@ -147,7 +190,7 @@ einem Meldungsfenster).
 }
 
 std::string VersionText() {
-    return std::string("Pavona2 ") + PAVONA_VERSION + "\n";
+    return std::string("Pavona2 ") + pavona::kVersion + "\n";
 }
 
 std::string SettingsDirFor(const std::string& value) {

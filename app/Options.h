@@ -27,6 +27,9 @@ Options ParseOptions(const std::vector<std::string>& args);
 
 // Throws pavona::Error naming the first unknown argument.
 void RejectUnknown(const Options& options);
+// The same before Qt has seen the arguments, so that no display is needed for the message:
+// Qt's own options (-platform offscreen, -style=fusion, -reverse, ...) pass.
+void RejectUnknownBeforeQt(const Options& options);
 
 std::string HelpText();
 std::string VersionText();

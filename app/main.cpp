@@ -27,7 +27,7 @@ QIcon AppIcon() {
 
 int main(int argc, char** argv) {
     using namespace pavona::app;
-    // --help and --version answer before Qt looks for a display.
+    // --help, --version and a call Pavona2 refuses answer before Qt looks for a display.
     try {
         const Options early = ParseOptions({argv + 1, argv + argc});
         if (early.help) {
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
             std::cout << VersionText();
             return 0;
         }
+        RejectUnknownBeforeQt(early);
     } catch (const pavona::Error& e) {
         return CommandLineError(e.what());
     }

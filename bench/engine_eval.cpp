@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "bench/AllocationCount.h"
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 
 namespace {
 

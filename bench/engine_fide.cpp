@@ -66,7 +66,8 @@ void BM_FideTournament(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        const pavona::TournamentResult r = pavona::EvaluateFideTournament(t);
+        const pavona::TournamentResult r =
+            pavona::EvaluateTournament(pavona::RuleSetId::FideElo, t);
         benchmark::DoNotOptimize(r.players.data());
     }
 }

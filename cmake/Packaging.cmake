@@ -96,12 +96,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Pavona berechnet die Deutsche Wertungszahl (DWZ) nach einem Turnier:
 Erwartungswert, Leistung, Niveau der Gegner, neue DWZ und Differenz, schon
 während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
-pavona-auswertung wertet ganze Turniere aus einer TRF-Datei aus, die
-Pavona Turnierauswertung (pavona-turnier) dasselbe im Fenster, mit Druck
-und PDF; pavona-liste liest die Wertungslisten des Schachbunds und der FIDE
-ein.]=])
+Regelwerke: klassisch, die Wertungsordnung des Schachbunds bis zum 7. Juni
+2026 oder ab dem 8. Juni 2026, und die Elo der FIDE.
+Das Turnierprogramm pavona-auswertung wertet ganze Turniere aus einer
+TRF-Datei nach denselben Regelwerken aus, die Pavona Turnierauswertung
+(pavona-turnier) dasselbe im Fenster, mit Druck und PDF; pavona-liste liest
+die Wertungslisten des Schachbunds und der FIDE ein.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)

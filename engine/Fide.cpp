@@ -6,9 +6,10 @@
 #include <span>
 #include <string>
 
-#include "engine/DwzTables.h"
 #include "engine/Errors.h"
 #include "engine/Narrow.h"
+#include "engine/PlayerFacts.h"
+#include "engine/federation/Tables.h"
 
 namespace pavona {
 
@@ -105,15 +106,7 @@ double LimitK(double k, long long games) {
 
 // W in hundredths; only whole and half points from 0 to the number of games are scores.
 long long PointsHundredths(double points, std::size_t games) {
-    const double twice = points * 2;
-    if (points > static_cast<double>(games)) {
-        throw Error("Mehr Punkte als Partien: bitte die Punkte oder die Gegner berichtigen");
-    }
-    if (!(twice >= 0) || std::fabs(twice - std::round(twice)) > 1e-9) {
-        throw Error(
-            "Die Punkte müssen ganze oder halbe Punkte von 0 bis zur Zahl der Partien sein");
-    }
-    return 50 * std::llround(twice);
+    return 50LL * HalfPoints(points, static_cast<int>(games));
 }
 
 // The evaluation of one player once K (for a rated player) is known.
@@ -136,11 +129,12 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
     if (oldRating) {
         const long long expected = ExpectedSum(*oldRating, opponents);
         r.expected = static_cast<double>(expected) / 100;
-        r.coefficient.value = LimitK(*k, games);
-        r.coefficient.byHand = kByHand;
+        Coefficient& c = r.coefficient.emplace();
+        c.value = LimitK(*k, games);
+        c.byHand = kByHand;
         // The snap to millionths keeps a K with decimals from falling short of a half.
-        long double change = static_cast<long double>(r.coefficient.value) *
-                             static_cast<long double>(w - expected) / 100.0L;
+        long double change =
+            static_cast<long double>(c.value) * static_cast<long double>(w - expected) / 100.0L;
         change = std::round(std::round(change * 1e6L) / 1e6L);
         r.change = static_cast<double>(change);
         r.newRating = CheckedNarrow<int>(*oldRating + static_cast<long long>(change));
@@ -169,14 +163,6 @@ std::optional<double> CheckedKByHand(std::optional<double> k) {
     return k;
 }
 
-std::string PlayerName(const TournamentPlayer& p) {
-    std::string name = "Spieler " + std::to_string(p.startNumber);
-    if (!p.name.empty()) {
-        name += " (" + p.name + ")";
-    }
-    return name;
-}
-
 }  // namespace
 
 PlayerResult EvaluateFidePlayer(const PlayerInput& in) {
@@ -188,9 +174,11 @@ PlayerResult EvaluateFidePlayer(const PlayerInput& in) {
     return Evaluate(in.oldRating, in.opponents, in.points, k, byHand.has_value());
 }
 
-TournamentResult EvaluateFideTournament(const Tournament& t) {
+TournamentResult EvaluateFideTournament(const RuleSetInfo& info, const Tournament& t,
+                                        const TournamentOptions& options) {
     TournamentResult result;
-    result.rules = RuleSetId::FideElo;
+    result.rules = info.id;
+    const std::optional<int> year = EvaluationYear(t, options);
     result.players.reserve(t.players.size());
     const auto count = static_cast<int>(t.players.size());
     std::vector<int> opponents;
@@ -200,21 +188,15 @@ TournamentResult EvaluateFideTournament(const Tournament& t) {
         double points = 0;
         TournamentPlayerResult& out = result.players.emplace_back();
         for (const TournamentGame& g : p.games) {
-            if (g.opponent < 0 || g.opponent >= count || g.opponent == i) {
-                throw Error(PlayerName(p) +
-                            ": Partie gegen einen Gegner, der nicht in der Liste steht");
-            }
-            if (g.points != 0 && g.points != 0.5 && g.points != 1) {
-                throw Error(PlayerName(p) + ": ungültiges Ergebnis einer Partie");
-            }
             const auto& rating = t.players[static_cast<std::size_t>(g.opponent)].fideRating;
+            out.counted.push_back(rating);  // every game against a FIDE-rated opponent counts
             if (rating) {
                 opponents.push_back(*rating);
                 points += g.points;
             }
         }
-        if (t.lastDay && p.birthYear) {
-            out.age = t.lastDay->year - *p.birthYear;
+        if (year && p.birthYear) {
+            out.age = TournamentAge(p, year);
         }
         std::optional<double> k;
         if (p.fideRating) {

@@ -9,8 +9,8 @@
 // - The performance and the first rating are rounded half up to whole points.
 // - A new player's expected score is the sum of the table values at his first rating, 0 when he
 //   gets none; his coefficient is 0.
-// - In a tournament, the age is the last day's year minus the birth year; without either a
-//   player counts as older than 18.
+// - In a tournament, the age is the last day's year (else the year passed in) minus the birth
+//   year; without a birth year a player counts as older than 18.
 
 #include "engine/RuleSet.h"
 #include "engine/Tournament.h"
@@ -23,7 +23,9 @@ inline constexpr int kLargestFideK = 40;
 
 PlayerResult EvaluateFidePlayer(const PlayerInput& in);
 // Every rated player against his FIDE-rated opponents, every new player's first rating from his
-// games against FIDE-rated opponents. Throws Error for a game against no player of the list.
-TournamentResult EvaluateFideTournament(const Tournament& t);
+// games against FIDE-rated opponents. The registry's row; reached through EvaluateTournament,
+// which checks the tournament first.
+TournamentResult EvaluateFideTournament(const RuleSetInfo& info, const Tournament& t,
+                                        const TournamentOptions& options);
 
 }  // namespace pavona

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Federation.h"
 #include "engine/Fide.h"
+#include "engine/federation/Iteration.h"
+#include "engine/federation/Wo2026.h"
+#include "engine/federation/WoBis2026.h"
 
 namespace pavona {
 
@@ -45,10 +47,12 @@ std::optional<int> AtExpectation(const ForecastInput& in, std::span<const int> a
         }
         case RuleSetId::FideElo: {
             // K for all games (K n <= 700), We over the games played.
-            const double k = EvaluateFidePlayer(Input(in, all, 0)).coefficient.value;
+            const std::optional<Coefficient> c = EvaluateFidePlayer(Input(in, all, 0)).coefficient;
+            const double k = c ? c->value : 0;
             const double expected =
-                in.played.empty() ? 0
-                                  : EvaluateFidePlayer(Input(in, in.played, in.points)).expected;
+                in.played.empty()
+                    ? 0
+                    : EvaluateFidePlayer(Input(in, in.played, in.points)).expected.value_or(0);
             return in.oldRating + static_cast<int>(std::round(k * (in.points - expected)));
         }
         case RuleSetId::Klassisch:

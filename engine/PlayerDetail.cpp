@@ -22,9 +22,9 @@ std::optional<int> OwnRating(RuleSetId rules, const TournamentPlayerResult& r) {
 // The factor of W - We in the change.
 double ChangeFactor(RuleSetId rules, const PlayerResult& r) {
     if (rules == RuleSetId::Wo2026 || rules == RuleSetId::FideElo) {
-        return r.coefficient.value;
+        return r.coefficient->value;
     }
-    return 800.0 / (r.coefficient.value + r.games);
+    return 800.0 / (r.coefficient->value + r.games);
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ PlayerDetail DetailOf(const Tournament& t, const TournamentResult& result, std::
     const TournamentPlayer& player = t.players.at(i);
     const TournamentPlayerResult& r = result.players.at(i);
     const std::optional<int> own = OwnRating(result.rules, r);
-    const bool shares = r.oldRating && r.result.change && r.result.games > 0;
+    const bool shares =
+        r.oldRating && r.result.change && r.result.coefficient && r.result.games > 0;
     PlayerDetail detail;
     for (std::size_t k = 0; k < player.games.size(); ++k) {
         GameDetail g;
@@ -50,7 +51,7 @@ PlayerDetail DetailOf(const Tournament& t, const TournamentResult& result, std::
             in.index = player.index;
             in.age = r.age.value_or(kAdult);
             g.expected = EvaluatePlayer(result.rules, in).expected;
-            if (shares) {
+            if (shares && g.expected) {
                 g.share = ChangeFactor(result.rules, r.result) * (g.points - *g.expected);
             }
         }

@@ -1,38 +1,25 @@
 #include "engine/Tournament.h"
 
-#include <chrono>
 #include <string>
 
 #include "engine/Errors.h"
-#include "engine/Federation.h"
-#include "engine/Fide.h"
+#include "engine/PlayerFacts.h"
+#include "engine/federation/Evaluation.h"
+#include "engine/federation/Iteration.h"
+#include "engine/federation/Wo2026.h"
 
 namespace pavona {
 
 namespace {
 
-// A player without a birth year counts as an adult: every rule that looks at the age treats
-// 26 and over alike.
-constexpr int kAgeWithoutBirthYear = 26;
-
-int CurrentYear() {
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day{today}.year());
-}
-
 std::string PlayerName(const TournamentPlayer& p, std::size_t i) {
     return p.name.empty() ? "Nr. " + std::to_string(i + 1) : p.name;
 }
 
-int HalfPoints(double points, const std::string& player) {
-    if (points == 0) {
-        return 0;
-    }
-    if (points == 0.5) {
-        return 1;
-    }
-    if (points == 1) {
-        return 2;
+// One game's score in half points.
+int GameHalfPoints(double points, const std::string& player) {
+    if (const std::optional<int> w2 = TryHalfPoints(points, 1)) {
+        return *w2;
     }
     throw Error(FormatMessage("Spieler %s: eine Partie zählt 0, ½ oder 1 Punkt", player));
 }
@@ -46,17 +33,18 @@ void Check(const Tournament& t) {
                 throw Error(FormatMessage("Spieler %s: eine Partie ohne gültigen Gegner",
                                           PlayerName(p, i)));
             }
-            HalfPoints(g.points, PlayerName(p, i));
+            GameHalfPoints(g.points, PlayerName(p, i));
         }
         for (const LeftoverGame& g : p.leftover) {
-            HalfPoints(g.points, PlayerName(p, i));
+            GameHalfPoints(g.points, PlayerName(p, i));
         }
     }
 }
 
 // What the evaluation needs of every player, after the lift.
 struct Prepared {
-    RuleSetId rules;
+    const RuleSetInfo* info;
+    const federation::Rules* rules;  // none under Klassisch
     const Tournament* t;
     std::vector<std::optional<int>> r0;  // none: a new player
     std::vector<int> rating;             // R0, 0 for a new player
@@ -64,9 +52,9 @@ struct Prepared {
     std::vector<std::vector<LeftoverGame>> leftover;
 };
 
-Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& options) {
-    Prepared p{rules, &t, {}, {}, {}, {}};
-    const int year = t.lastDay ? t.lastDay->year : CurrentYear();
+Prepared Prepare(const RuleSetInfo& info, const Tournament& t, const TournamentOptions& options) {
+    Prepared p{&info, info.federation, &t, {}, {}, {}, {}};
+    const std::optional<int> year = EvaluationYear(t, options);
     for (const TournamentPlayer& player : t.players) {
         std::optional<int> r0 = player.dwz;
         std::vector<LeftoverGame> leftover = player.leftover;
@@ -80,7 +68,7 @@ Prepared Prepare(RuleSetId rules, const Tournament& t, const TournamentOptions& 
         }
         p.r0.push_back(r0);
         p.rating.push_back(r0.value_or(0));
-        p.age.push_back(player.birthYear ? year - *player.birthYear : kAgeWithoutBirthYear);
+        p.age.push_back(TournamentAge(player, year));
         p.leftover.push_back(std::move(leftover));
     }
     return p;
@@ -99,6 +87,7 @@ struct NewPlayers {
 // rating a rated player i counts with.
 NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
     using namespace federation;
+    const Rules& rules = *p.rules;
     const Tournament& t = *p.t;
     const std::size_t count = t.players.size();
     NewPlayers out{std::vector<int>(count, 0),
@@ -121,18 +110,18 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
             long long sum = 0;
             for (const LeftoverGame& g : p.leftover[i]) {
                 ++games;
-                points2 += HalfPoints(g.points, {});
+                points2 += GameHalfPoints(g.points, {});
                 sum += g.opponentRating;
             }
             for (const TournamentGame& g : t.players[i].games) {
                 const auto o = static_cast<std::size_t>(g.opponent);
                 if (p.r0[o] || out.stage[o] == 1) {
                     ++games;
-                    points2 += HalfPoints(g.points, {});
+                    points2 += GameHalfPoints(g.points, {});
                     sum += p.r0[o] ? rating[o] : start[o];
                 }
             }
-            if (FirstRatingAllowed(p.rules, games, points2)) {
+            if (rules.firstRatingAllowed(games, points2)) {
                 // Over his real games: the fictitious draw of 100 % belongs to the steps.
                 start[i] = StartValue(sum, games, points2, false);
                 reached.push_back(i);
@@ -163,7 +152,7 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
         long long sum = 0;
         for (const LeftoverGame& g : p.leftover[i]) {
             games.push_back({-1, g.opponentRating});
-            sp.points2 += HalfPoints(g.points, {});
+            sp.points2 += GameHalfPoints(g.points, {});
             sum += g.opponentRating;
         }
         for (const TournamentGame& g : t.players[i].games) {
@@ -177,10 +166,10 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
             } else {
                 continue;
             }
-            sp.points2 += HalfPoints(g.points, {});
+            sp.points2 += GameHalfPoints(g.points, {});
         }
         sp.games = static_cast<int>(games.size()) - sp.firstGame;
-        sp.fictitiousDraw = p.rules == RuleSetId::Wo2026 && sp.points2 == 2 * sp.games;
+        sp.fictitiousDraw = rules.fictitiousDraw && sp.points2 == 2 * sp.games;
         sp.fictitiousSum = sum;
         sp.fictitiousCount = sp.games;
         estimates[k] = start[i];
@@ -191,7 +180,7 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
         const std::size_t i = staged[k];
         out.start[i] = start[i];
         out.iterated[i] = estimates[k];
-        out.first[i] = CorrectFirstRating(p.rules, estimates[k]);
+        out.first[i] = rules.correctFirstRating(estimates[k]);
         out.expected[i] = StagedExpectedScore(players[k], games, estimates, estimates[k]);
     }
     return out;
@@ -251,10 +240,14 @@ std::vector<LeftoverGame> KeptGames(const Prepared& p, std::size_t i,
     return kept;
 }
 
-TournamentResult EvaluateClassic(const Prepared& p) {
+}  // namespace
+
+TournamentResult EvaluateClassicTournament(const RuleSetInfo& info, const Tournament& t,
+                                           const TournamentOptions& options) {
+    const Prepared p = Prepare(info, t, options);
     const std::size_t count = p.t->players.size();
     TournamentResult out;
-    out.rules = RuleSetId::Klassisch;
+    out.rules = info.id;
     out.players.resize(count);
     const std::vector<int>& rating = p.rating;
     // New players from their games against rated players and their leftover games.
@@ -271,7 +264,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
         }
         PlayerInput in = RatedInput(p, i, c);
         TournamentPlayerResult& r = out.players[i];
-        r.result = EvaluatePlayer(RuleSetId::Klassisch, in);
+        r.result = info.evaluatePlayer(info, in);
         r.counted = std::move(c.perGame);
         first[i] = r.result.newRating;
         r.stage = first[i] ? 1 : 0;
@@ -282,7 +275,7 @@ TournamentResult EvaluateClassic(const Prepared& p) {
         if (p.r0[i]) {
             Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
-            r.result = EvaluatePlayer(RuleSetId::Klassisch, RatedInput(p, i, c));
+            r.result = info.evaluatePlayer(info, RatedInput(p, i, c));
             r.counted = std::move(c.perGame);
         } else if (!first[i]) {
             r.leftover = KeptGames(p, i, rating, first);
@@ -292,10 +285,12 @@ TournamentResult EvaluateClassic(const Prepared& p) {
     return out;
 }
 
-TournamentResult EvaluateDwz(const Prepared& p) {
+TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tournament& t,
+                                              const TournamentOptions& options) {
+    const Prepared p = Prepare(info, t, options);
     const std::size_t count = p.t->players.size();
     TournamentResult out;
-    out.rules = p.rules;
+    out.rules = info.id;
     out.players.resize(count);
     const std::vector<int>& rating = p.rating;
     NewPlayers fresh = SolveNewPlayers(p, rating);
@@ -319,7 +314,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     }
     // Until 7 June 2026 the new players' iteration is run again with those performances; from
     // 8 June 2026 the new players keep counting everyone at R0.
-    const bool againWithPerformances = anySpecial && p.rules == RuleSetId::WoBis2026;
+    const bool againWithPerformances = anySpecial && p.rules->againWithSpecial;
     if (againWithPerformances) {
         fresh = SolveNewPlayers(p, counted);
     }
@@ -332,7 +327,7 @@ TournamentResult EvaluateDwz(const Prepared& p) {
         if (p.r0[i]) {
             Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
-            r.result = EvaluatePlayer(p.rules, RatedInput(p, i, c));
+            r.result = federation::EvaluatePlayer(*p.rules, RatedInput(p, i, c));
             r.result.performance = performance[i];
             r.counted = std::move(c.perGame);
             continue;
@@ -387,25 +382,21 @@ TournamentResult EvaluateDwz(const Prepared& p) {
     return out;
 }
 
-}  // namespace
-
 TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
                                     const TournamentOptions& options) {
-    if (rules == RuleSetId::FideElo) {
-        TournamentResult out = EvaluateFideTournament(t);
-        // FIDE counts every game against an opponent with a FIDE rating.
-        for (std::size_t i = 0; i < t.players.size(); ++i) {
-            TournamentPlayerResult& r = out.players[i];
-            r.counted.clear();
-            for (const TournamentGame& g : t.players[i].games) {
-                r.counted.push_back(t.players[static_cast<std::size_t>(g.opponent)].fideRating);
-            }
-        }
-        return out;
-    }
     Check(t);
-    const Prepared p = Prepare(rules, t, options);
-    return rules == RuleSetId::Klassisch ? EvaluateClassic(p) : EvaluateDwz(p);
+    const RuleSetInfo& info = Info(rules);
+    TournamentResult result = info.evaluateTournament(info, t, options);
+    result.rules = rules;
+    return result;
+}
+
+std::optional<int> EvaluationYear(const Tournament& t, const TournamentOptions& options) {
+    return t.lastDay ? std::optional<int>(t.lastDay->year) : options.year;
+}
+
+int TournamentAge(const TournamentPlayer& p, std::optional<int> year) {
+    return year ? AgeInYear(*year, p.birthYear) : kAgeWithoutBirthYear;
 }
 
 }  // namespace pavona

@@ -55,6 +55,9 @@ struct TournamentOptions {
     // Ratings are from a list before July 2026: lift them first (the DWZ and the leftover
     // games' opponents, under the three DWZ sets; FIDE ratings never).
     bool lift = false;
+    // The year the age goes by when the tournament has no last day (the caller's: the engine
+    // reads no clock). With neither every player counts as an adult, as without a birth year.
+    std::optional<int> year = std::nullopt;
 };
 
 struct TournamentPlayerResult {
@@ -84,14 +87,27 @@ struct TournamentResult {
     std::vector<TournamentPlayerResult> players;  // in the order of Tournament::players
 };
 
-// Each player's games are taken from his own list. The age is lastDay's year minus the birth
-// year; without a birth year a player counts as an adult (26), without lastDay the current
-// year counts. A new player's result: games, points, average and We over the games the
-// iteration counted, performance the iteration's Ri, newRating the corrected first rating.
-// A rated player's performance is the one against his opponents' R0 (and first ratings) that
-// decides the special evaluation. Throws the engine's errors on inconsistent input (an
-// opponent index out of range, a score other than 0, 0.5 or 1).
+// The one door for a whole tournament under every set: the tournament is checked the same way
+// first, so a bad file gets the same German message whatever the set. Each player's games are
+// taken from his own list. The age is AgeInYear of lastDay's year (else options.year) and the
+// birth year; without a birth year a player counts as an adult (26). A new player's result: games,
+// points, average and We over the games the iteration counted, performance the iteration's Ri,
+// newRating the corrected first rating. A rated player's performance is the one against his
+// opponents' R0 (and first ratings) that decides the special evaluation. Throws the engine's errors
+// on inconsistent input (an opponent index out of range, a score other than 0, 0.5 or 1).
 TournamentResult EvaluateTournament(RuleSetId rules, const Tournament& t,
                                     const TournamentOptions& options = {});
+
+// The year the ages go by: the last day's, else options.year.
+std::optional<int> EvaluationYear(const Tournament& t, const TournamentOptions& options);
+// A player's age in that year (AgeInYear); without a year he counts as an adult (26).
+int TournamentAge(const TournamentPlayer& p, std::optional<int> year);
+
+// The registry's tournament evaluations, reached through EvaluateTournament on a checked
+// tournament: the classic engine's, and the federation's by the row's Rules.
+TournamentResult EvaluateClassicTournament(const RuleSetInfo& info, const Tournament& t,
+                                           const TournamentOptions& options);
+TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tournament& t,
+                                              const TournamentOptions& options);
 
 }  // namespace pavona

@@ -1,6 +1,8 @@
 # The layers' includes: base/ is the bottom (no Qt, nothing else of ours); engine/, settings/,
-# tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the toolkit knows no window of the
-# program. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
+# tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the engine knows neither the
+# settings nor the programs; the tournament program is plain C++ too; the toolkit knows no
+# window of the program. Outside the engine no code tells the rule sets apart by their id: it
+# asks the set's registry row. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(failures "")
 
 function(check_dir dir pattern what)
@@ -17,14 +19,33 @@ function(check_dir dir pattern what)
     set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+# Lines of the sources under dir that match pattern.
+function(check_code dir pattern what)
+    file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+    foreach(file IN LISTS files)
+        file(STRINGS "${file}" lines REGEX "${pattern}")
+        foreach(line IN LISTS lines)
+            file(RELATIVE_PATH rel "${ROOT}" "${file}")
+            list(APPEND failures "${rel}: ${line} (${what})")
+        endforeach()
+    endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 set(qt_or_ui "[<\"](Q[A-Za-z]|qt|ui/)")
 check_dir(base "[<\"](Q[A-Za-z]|qt|ui/|app/|engine/|lists/|settings/|tournament/)"
     "base/ includes no Qt and nothing of the libraries above it")
 check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
 check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
 check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")
+check_dir(engine "[<\"](settings|app)/" "engine/ includes neither settings/ nor app/")
+check_dir(app/auswertung "${qt_or_ui}" "app/auswertung/ includes neither Qt nor ui/")
 check_dir(lists "${qt_or_ui}|[<\"]app/" "lists/ includes neither Qt nor ui/ nor app/")
 check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
+
+set(branch "(==|!=|case)[ \t]*(pavona::)?RuleSetId::")
+check_code(ui "${branch}" "ask the rule set's row instead of its id")
+check_code(app "${branch}" "ask the rule set's row instead of its id")
 
 if(failures)
     list(JOIN failures "\n" text)

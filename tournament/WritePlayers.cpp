@@ -42,9 +42,8 @@ std::string FormatPlayersCsv(const AssembledTournament& a) {
             }
             leftover += std::to_string(g.opponentRating) + ":" + Points(g.points);
         }
-        const std::optional<int> index = p.dwz && s.index != Source::Default
-                                             ? std::optional<int>(p.index)
-                                             : std::nullopt;
+        const std::optional<int> index =
+            p.dwz && s.index != Source::Default ? std::optional<int>(p.index) : std::nullopt;
         const std::optional<int> birthYear =
             s.birthYear != Source::Default ? p.birthYear : std::nullopt;
         out += Field(p.name) + ";" + Field(p.fideId) + ";" + Number(p.dwz) + ";" + Number(index) +

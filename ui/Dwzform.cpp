@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/EvaluateState.h"
 #include "engine/Narrow.h"
 #include "engine/TextToInt.h"
 #include "settings/ProfileFile.h"
@@ -24,12 +25,15 @@
 #include "ui/Daten.h"
 #include "ui/Dwzext.h"
 #include "ui/Globals.h"
+#include "ui/NumberFormats.h"
+#include "ui/RuleSetDisplay.h"
 #include "ui/Tdwzunit.h"
 #include "ui/Toolkit.h"
 #include "ui/Unit4.h"
 
 namespace {
 
+using namespace formats;
 using pavona::settings::ProfileFile;
 
 constexpr int kDefaultLeft = 120;
@@ -40,7 +44,6 @@ constexpr const char* kRuleSetSection = "Version 1.71";
 constexpr const char* kRuleSetKey = "Regelwerk";
 
 constexpr QRect kEKoeffLabelGeometry{87, 10, 59, 16};
-const char* const kNeueDwzHint = "Neue DWZ-Zahl";
 
 // The labels' and fields' font: "MS Sans Serif", 15 pixels, bold.
 QFont B15() {
@@ -54,57 +57,6 @@ int Coordinate(const ProfileFile& file, const char* key, int def) {
         return def;
     }
     return value;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Number formats of the result display. Rounding to digits goes half away from zero; the
-// decimal separator is the default locale's; there are no group separators.
-
-long long RoundAway(double value) {
-    return std::llround(value);
-}
-
-// Punkte: the shortest text of up to 15 significant digits.
-QString General(double value) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
-}
-
-// "###0"
-QString WholeNumber(double value) {
-    return QString::number(RoundAway(value));
-}
-
-// "####": a value that rounds to 0 shows nothing.
-QString WholeNumberOrEmpty(double value) {
-    const long long rounded = RoundAway(value);
-    return rounded == 0 ? QString() : QString::number(rounded);
-}
-
-// "+###;-###;0"
-QString SignedNumber(double value) {
-    const long long rounded = RoundAway(value);
-    return rounded > 0 ? QStringLiteral("+") + QString::number(rounded) : QString::number(rounded);
-}
-
-// "0.000": the long double product is exact, so the rounding sees the value itself.
-QString ThreeDecimals(double value) {
-    const long long thousandths = std::llround(static_cast<long double>(value) * 1000.0L);
-    const long long magnitude = thousandths < 0 ? -thousandths : thousandths;
-    QString text = QString::number(magnitude / 1000) + QLocale().decimalPoint() +
-                   QStringLiteral("%1").arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
-    return thousandths < 0 ? QStringLiteral("-") + text : text;
-}
-
-QString InParentheses(const QString& text) {
-    return QStringLiteral("(") + text + QStringLiteral(")");
-}
-
-void SetTextColour(QLineEdit* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, colour);
-    field->setPalette(palette);
 }
 
 int TagOf(const QWidget* control) {
@@ -123,45 +75,7 @@ void DeriveCoefficient() {
 }
 
 bool IsClassic() {
-    return Form1->RuleSet() == pavona::RuleSetId::Klassisch;
-}
-
-// A number with up to `decimals` decimals, trailing zeros dropped: 0,875, 1,667, 28.
-QString Decimal(double value, int decimals) {
-    QString text = QLocale().toString(value, 'f', decimals);
-    const QChar point = QLocale().decimalPoint().at(0);
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(point)) {
-            text.chop(1);
-        }
-    }
-    return text;
-}
-
-// The coefficient as the set gives it: K from 8 June 2026 with its one decimal, E and FIDE's K
-// whole.
-QString CoefficientText(pavona::RuleSetId id, double value) {
-    if (id == pavona::RuleSetId::Wo2026) {
-        return QLocale().toString(value, 'f', 1);
-    }
-    return WholeNumber(value);
-}
-
-// Red, as for the classic E: a correction of the coefficient is in force.
-bool Corrected(pavona::RuleSetId id, const pavona::Coefficient& c) {
-    switch (id) {
-        case pavona::RuleSetId::WoBis2026:
-            return c.byHand || c.fB != 1 || c.sBr != 0 || c.cap != 0;
-        case pavona::RuleSetId::Wo2026:
-            return c.byHand || c.a != 0 || c.b != 1 || c.cap != 0;
-        case pavona::RuleSetId::Klassisch:
-        case pavona::RuleSetId::FideElo:
-            break;
-    }
-    return c.byHand;
+    return Form1->Rules().classic;
 }
 
 }  // namespace
@@ -214,7 +128,7 @@ ui::SpinButton* MakeSpin(QWidget* parent, const char* name, const QString& acces
 
 TForm1::TForm1() : QWidget(nullptr, Qt::Window | ui::kDialogBorder) {
     setObjectName(QStringLiteral("Form1"));
-    ui::SetCaption(this, QStringLiteral("Pavona                V 1.71"));
+    ui::SetCaption(this, QString::fromLatin1(kClassicCaption));
     setFont(ui::SystemFont(16));
     setFixedSize(271, 338);
     move(293, 107);
@@ -407,7 +321,7 @@ void TForm1::FormClose() {
         file.WriteInteger("GebDat", "Tag", Calc.GebTag);
         file.WriteInteger("GebDat", "TIndex", Calc.TIndex);
         // A file that never named a rule set stays as it was while Klassisch is in force.
-        if (ruleSet_ != pavona::RuleSetId::Klassisch || ruleSetStored_) {
+        if (ruleSet_ != pavona::RuleSets().front().id || ruleSetStored_) {
             file.WriteString(kRuleSetSection, kRuleSetKey, pavona::Info(ruleSet_).key);
         }
     } catch (const pavona::settings::NotAFileError&) {
@@ -417,25 +331,23 @@ void TForm1::FormClose() {
     }
 }
 
+// The hints in the words of the rule set in force: its rating's name, its coefficient.
 void TForm1::HinweiseInit() {
     const QString cr = QStringLiteral("\r");
-    auto lines = [&cr](std::initializer_list<const char*> parts) {
+    const QString rating = ui::FromStd(Rules().ratingName);
+    auto lines = [&cr, &rating](std::initializer_list<const char*> parts) {
         QStringList list;
         for (const char* part : parts) {
             list << QString::fromUtf8(part);
         }
-        return list.join(cr);
+        return list.join(cr).replace(QStringLiteral("DWZ"), rating);
     };
     ui::SetHint(Form1->PunkteEdit, lines({"Erreichte Punktzahl"}));
-    ui::SetHint(Form1->neueDWZEdit, lines({kNeueDwzHint}));
+    ui::SetHint(Form1->neueDWZEdit, NewRatingHint(Rules()));
     ui::SetHint(Form1->DwzAltEdit,
                 lines({"Geben Sie hier die alte DWZ an.", "Wird keine alte DWZ angegeben, so",
                        "wird eine erste DWZ berechnet."}));
-    ui::SetHint(Form1->EKoeffEdit,
-                lines({"Der Entwicklungskoeffizient wird", "automatisch berechnet.",
-                       "Nur bei Spielern bis 25 Jahre", "oder mit weniger als 6 Turnieren",
-                       "ist eine Korrektur notwendig.", "Wird der Entwicklungskoeffizient",
-                       "rot angezeigt, ist eine ent-", "sprechende Korrektur aktiv."}));
+    ui::SetHint(Form1->EKoeffEdit, ui::FromStd(Rules().coefficientHint));
     ui::SetHint(Form1->GegnerGroupBox,
                 lines({"Geben Sie hier die DWZ-Zahlen der", "Gegner an. Bei mehr als 9 Runden",
                        "öffnet sich automatisch ein Fenster", "für weitere 21 Gegner."}));
@@ -551,7 +463,7 @@ void TForm1::FormKeyPress(int& key) {
 // The spin buttons
 
 void TForm1::SpinButton1UpClick() {
-    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+    if (!Rules().classic) {
         StepCoefficient(+1);
         return;
     }
@@ -563,7 +475,7 @@ void TForm1::SpinButton1UpClick() {
 }
 
 void TForm1::SpinButton1DownClick() {
-    if (ruleSet_ != pavona::RuleSetId::Klassisch) {
+    if (!Rules().classic) {
         StepCoefficient(-1);
         return;
     }
@@ -626,84 +538,9 @@ void TForm1::SetRuleSet(pavona::RuleSetId id) {
     ruleSet_ = id;
     coefficientByHand_.reset();
     result_ = {};
-    const bool classic = id == pavona::RuleSetId::Klassisch;
     EKoeffLabel->setGeometry(kEKoeffLabelGeometry);
-    EKoeffLabel->setText(ui::FromStd(pavona::Info(id).coefficientLabel));
-    ui::FitToText(EKoeffLabel);
-    neueDwzLabel->setText(id == pavona::RuleSetId::FideElo ? QStringLiteral("neue Elo")
-                                                           : QStringLiteral("neue DWZ"));
-    ui::FitToText(neueDwzLabel);
-    ui::SetHint(neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
-    // Under Klassisch the field keeps its edit menu; the label has none.
-    EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
-    EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
-    // K with its decimal needs the two pixels Qt keeps inside the frame.
-    const int margin = id == pavona::RuleSetId::Wo2026 ? -2 : 0;
-    EKoeffEdit->setTextMargins(margin, 0, margin, 0);
-}
-
-// The set's name and the parts its coefficient came from, as disabled entries.
-void TForm1::ShowCoefficientParts(QWidget* control, QPoint pos) {
-    using pavona::RuleSetId;
-    const pavona::Coefficient& c = result_.coefficient;
-    QStringList lines;
-    lines << ui::FromStd(pavona::Info(ruleSet_).name);
-    const bool evaluated = OldRatingGiven() && c.value > 0;
-    if (!evaluated) {
-        lines << QStringLiteral("(noch keine Auswertung mit alter Wertungszahl)");
-    } else if (ruleSet_ == RuleSetId::Wo2026) {
-        lines << QStringLiteral("K0 (Grundwert) = %1").arg(c.k0)
-              << QStringLiteral("a (Erfolgszuschlag) = %1").arg(Decimal(c.a, 3))
-              << QStringLiteral("b (Bremsfaktor) = %1").arg(Decimal(c.b, 3));
-    } else if (ruleSet_ == RuleSetId::WoBis2026) {
-        lines << QStringLiteral("E0 = (R0/1000)^4 + J = %1").arg(Decimal(c.e0, 3))
-              << QStringLiteral("fB (Beschleunigungsfaktor) = %1").arg(Decimal(c.fB, 3))
-              << QStringLiteral("SBr (Bremszuschlag) = %1").arg(Decimal(c.sBr, 3));
-        if (c.cap != 0) {
-            lines << QStringLiteral("Obergrenze = %1").arg(c.cap);
-        }
-    }
-    if (evaluated) {
-        const QString name =
-            ruleSet_ == RuleSetId::WoBis2026 ? QStringLiteral("E") : QStringLiteral("K");
-        lines << QStringLiteral("%1 = %2%3")
-                     .arg(name, CoefficientText(ruleSet_, c.value),
-                          c.byHand ? QStringLiteral(" (von Hand)") : QString());
-    }
-    if (CoefficientMenu == nullptr) {  // made when first asked for, not at start
-        CoefficientMenu = new QMenu(this);
-        CoefficientMenu->setObjectName(QStringLiteral("CoefficientMenu"));
-        // Its entries only inform, but are to be read: black, not greyed.
-        QPalette palette = CoefficientMenu->palette();
-        for (const QPalette::ColorRole role :
-             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-            palette.setColor(QPalette::Disabled, role, Qt::black);
-        }
-        palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
-        CoefficientMenu->setPalette(palette);
-    }
-    CoefficientMenu->clear();
-    for (const QString& line : lines) {
-        CoefficientMenu->addAction(line)->setEnabled(false);
-    }
-    QFont title = CoefficientMenu->font();
-    title.setBold(true);
-    CoefficientMenu->actions().constFirst()->setFont(title);
-    CoefficientMenu->popup(control->mapToGlobal(pos));
-}
-
-// Steps go to the next whole number: 24,5 up gives 25, down 24. They stay within 1 and the
-// largest coefficient the set gives.
-void TForm1::StepCoefficient(int direction) {
-    const double shown = result_.coefficient.value;
-    const double next =
-        std::clamp(direction > 0 ? std::floor(shown) + 1 : std::ceil(shown) - 1, 1.0,
-                   static_cast<double>(pavona::Info(ruleSet_).largestCoefficient));
-    if (next == shown) {
-        return;
-    }
-    coefficientByHand_ = next;
-    Recalculate();
+    SpeakRuleSet(this);
+    HinweiseInit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -715,21 +552,13 @@ bool OldRatingGiven() {
 
 void Recalculate() {
     if (IsClassic()) {
-        pavona::EvaluateState(pavona::RuleSetId::Klassisch, Calc, OldRatingGiven());
+        pavona::EvaluateState(Form1->RuleSet(), Calc, OldRatingGiven());
     } else {
-        // The classic E stays as the classic rules left it, for a switch back.
-        const std::int16_t classicE = Calc.EKoeff;
-        try {
-            const pavona::PlayerResult result = pavona::EvaluateState(
-                Form1->RuleSet(), Calc, OldRatingGiven(), Form1->CoefficientByHand());
-            if (!Calc.CalcBlocked) {  // blocked: nothing was evaluated
-                Form1->SetLastResult(result);
-            }
-        } catch (...) {
-            Calc.EKoeff = classicE;
-            throw;
+        const pavona::PlayerResult result = pavona::EvaluateState(
+            Form1->RuleSet(), Calc, OldRatingGiven(), Form1->CoefficientByHand());
+        if (!Calc.CalcBlocked) {  // blocked: nothing was evaluated
+            Form1->SetLastResult(result);
         }
-        Calc.EKoeff = classicE;
     }
     ShowResults();
 }
@@ -742,66 +571,6 @@ void RecalculateE() {
 
 // ---------------------------------------------------------------------------------------------
 // The result display
-
-namespace {
-
-// Without games the results are empty and the games 0, under every rule set.
-void ShowNoGames(TForm1* f) {
-    for (QLineEdit* field : {f->PunkteEdit, f->neueDWZEdit, f->NiveauEdit, f->EwertEdit,
-                             f->LeistungEdit, f->DifferenzEdit}) {
-        field->setText(QString());
-    }
-    f->RundenEdit->setText(QStringLiteral("0"));
-}
-
-// The display under the other sets: a result the set does not define stays empty.
-void ShowRuleSetResults() {
-    TForm1* f = Form1;
-    const pavona::CalcState& s = Calc;
-    const pavona::PlayerResult& r = f->LastResult();
-    const bool oldRatingGiven = OldRatingGiven();
-    // Every set's coefficient is positive once derived; without an old rating there is none.
-    const bool evaluated = oldRatingGiven && r.coefficient.value > 0;
-
-    SetTextColour(f->EKoeffEdit, evaluated && Corrected(f->RuleSet(), r.coefficient)
-                                     ? QColor(255, 0, 0)
-                                     : QColor(0, 0, 0));
-    f->EKoeffEdit->setText(evaluated ? CoefficientText(f->RuleSet(), r.coefficient.value)
-                                     : QStringLiteral("**"));
-    ui::SetHint(f->neueDWZEdit, QString::fromUtf8(kNeueDwzHint));
-
-    if (s.Runden == 0) {
-        ShowNoGames(f);
-    } else {
-        f->PunkteEdit->setText(General(s.Punkte));
-        f->NiveauEdit->setText(WholeNumberOrEmpty(s.Niveau));
-        f->RundenEdit->setText(QString::number(s.Runden));
-        f->LeistungEdit->setText(r.performance ? QString::number(*r.performance) : QString());
-        if (!r.newRating) {
-            f->neueDWZEdit->setText(QString());
-        } else if (r.published) {
-            f->neueDWZEdit->setText(QString::number(*r.newRating));
-        } else {
-            // FIDE publishes no first rating below 1400.
-            f->neueDWZEdit->setText(InParentheses(QString::number(*r.newRating)));
-            ui::SetHint(f->neueDWZEdit, QStringLiteral("Erste Elo unter 1400:\r"
-                                                       "wird nicht veröffentlicht"));
-        }
-        f->DifferenzEdit->setText(oldRatingGiven && r.change ? SignedNumber(*r.change) : QString());
-        if (oldRatingGiven) {
-            f->EwertEdit->setText(ThreeDecimals(r.expected));
-        } else {
-            f->EwertEdit->setText(r.newRating ? InParentheses(ThreeDecimals(r.expected))
-                                              : QString());
-        }
-    }
-
-    if (s.Runden > 8) {
-        Form2->OpenBottomAligned();
-    }
-}
-
-}  // namespace
 
 void ShowResults() {
     if (!IsClassic()) {

@@ -61,6 +61,7 @@ class TForm1 : public QWidget {
     // Setting one renames the coefficient's and the new rating's labels and drops a
     // coefficient set by hand; it does not evaluate.
     pavona::RuleSetId RuleSet() const { return ruleSet_; }
+    const pavona::RuleSetInfo& Rules() const { return pavona::Info(ruleSet_); }
     void SetRuleSet(pavona::RuleSetId id);
     // Under the other sets the coefficient stepped by hand, until it is derived anew.
     std::optional<double> CoefficientByHand() const { return coefficientByHand_; }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 
 class TForm1;
 class TForm2;

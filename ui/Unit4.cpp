@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 #include "engine/Narrow.h"
 #include "engine/RuleSet.h"
 #include "engine/TextToInt.h"
@@ -116,6 +116,7 @@ TEKoDialog::TEKoDialog()
         RegelwerkComboBox->addItem(ui::FromStd(info.name));
     }
     RegelwerkComboBox->setFocusPolicy(Qt::StrongFocus);
+    RegelwerkComboBox->setAccessibleName(QStringLiteral("Regelwerk"));
     for (QLabel* small : {Label2, EKoMaxDatum, Label4}) {
         small->setFont(ui::SansFont(13, false));
     }
@@ -201,31 +202,18 @@ void TEKoDialog::FormCreate() {
 }
 
 void TEKoDialog::UpdateNotes() {
-    using pavona::RuleSetId;
-    const RuleSetId id = Form1->RuleSet();
+    const pavona::RuleSetInfo& rules = Form1->Rules();
     // The federation's and FIDE's ages go by calendar year: born before 1 January of this
     // year - 25 (FIDE: - 18), a player counts as older than the limits that matter.
-    const int yearsBack = id == RuleSetId::FideElo ? 18 : 25;
-    if (id == RuleSetId::Klassisch) {
+    if (rules.ageByCalendarYear) {
+        EKoMaxDatum->setText(QStringLiteral("1.1.%1").arg(int{Calc.HeuteJahr} - rules.ageLimit));
+    } else {
         EKoMaxDatum->setText(QStringLiteral("%1.%2.%3")
                                  .arg(Calc.HeuteTag)
                                  .arg(Calc.HeuteMonat)
-                                 .arg(int{Calc.HeuteJahr} - 25));
-    } else {
-        EKoMaxDatum->setText(QStringLiteral("1.1.%1").arg(int{Calc.HeuteJahr} - yearsBack));
+                                 .arg(int{Calc.HeuteJahr} - rules.ageLimit));
     }
-    switch (id) {
-        case RuleSetId::Wo2026:
-            Label4->setText(QStringLiteral("nicht relevant, wenn größer als 10"));
-            break;
-        case RuleSetId::FideElo:
-            Label4->setText(QStringLiteral("nicht relevant für die Elo"));
-            break;
-        case RuleSetId::Klassisch:
-        case RuleSetId::WoBis2026:
-            Label4->setText(QStringLiteral("nicht relevant, wenn größer als 5"));
-            break;
-    }
+    Label4->setText(ui::FromStd(rules.indexNote));
     for (QLabel* label : {EKoMaxDatum, Label4}) {
         ui::FitToText(label, ui::Fit::Width);
     }
@@ -238,6 +226,10 @@ void TEKoDialog::RegelwerkComboBoxChange() {
         return;
     }
     Form1->SetRuleSet(sets[static_cast<std::size_t>(choice)].id);
+    // An index above what one set keeps is what was typed, for the next set.
+    if (typedIndex_) {
+        Calc.TIndex = std::min(*typedIndex_, Form1->Rules().largestIndex);
+    }
     UpdateNotes();
     Recalculate();
 }
@@ -342,11 +334,12 @@ void TEKoDialog::Button1Click() {
     Calc.GebMonat = Convert(GebMonatEdit);
     Calc.GebTag = Convert(GebTagEdit);
     Calc.TIndex = Convert(TIndexEdit);
+    typedIndex_ = Calc.TIndex;
     if (Calc.GebJahr < 1970) {
         Calc.GebJahr = 1970;
     }
     // From 8 June 2026 "over 10" is a column of its own; 11 stands for it.
-    const std::int32_t largestIndex = Form1->RuleSet() == pavona::RuleSetId::Wo2026 ? 11 : 10;
+    const std::int32_t largestIndex = Form1->Rules().largestIndex;
     if (Calc.TIndex > largestIndex) {
         Calc.TIndex = largestIndex;
     }

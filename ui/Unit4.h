@@ -2,6 +2,8 @@
 // The development coefficient dialog: birth date and tournament index.
 
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -49,4 +51,6 @@ class TEKoDialog : public QWidget {
 
     // Shown, and the focus not yet in any of its fields.
     bool freshShow_ = false;
+    // The index as typed at the last OK, before the set in force kept it at its largest.
+    std::optional<std::int32_t> typedIndex_;
 };

@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view kNone = "–";
 
-bool UsesK(RuleSetId rules) {
-    return rules == RuleSetId::Wo2026 || rules == RuleSetId::FideElo;
-}
-
-int CoefficientDecimals(RuleSetId rules) {
-    return rules == RuleSetId::Wo2026 ? 1 : 0;
-}
-
 std::string IsoDate(const Date& d) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -107,15 +99,15 @@ Row MakeRow(const Report& report, std::size_t i) {
     const PlayerSources& sources = report.assembled.sources[i];
     const TournamentPlayerResult& tr = report.result.players[i];
     const PlayerResult& r = tr.result;
-    const bool fide = report.result.rules == RuleSetId::FideElo;
+    const RuleSetInfo& info = Info(report.result.rules);
     Row row;
     row.number = std::to_string(p.startNumber);
     row.name = p.name;
     row.fideId = p.fideId;
     if (tr.oldRating) {
         row.oldRating = std::to_string(*tr.oldRating);
-        row.oldRatingSource = fide ? sources.fideRating : sources.dwz;
-        if (!fide) {
+        row.oldRatingSource = info.fideRatings ? sources.fideRating : sources.dwz;
+        if (info.indexMatters) {
             row.index = std::to_string(p.index);
             row.indexSource = sources.index;
         }
@@ -128,12 +120,11 @@ Row MakeRow(const Report& report, std::size_t i) {
         row.average = GermanNumber(r.average, 0);
         // A new player without a first rating has no rating to expect points from.
         if (tr.oldRating || r.newRating) {
-            row.expected = GermanNumber(r.expected, 3);
+            row.expected = GermanNumber(r.expected.value_or(0), 3);
         }
     }
-    if (r.coefficient.value > 0) {
-        row.coefficient =
-            GermanNumber(r.coefficient.value, CoefficientDecimals(report.result.rules));
+    if (r.coefficient && r.coefficient->value > 0) {
+        row.coefficient = GermanNumber(r.coefficient->value, info.coefficientDecimals);
     }
     if (r.performance) {
         row.performance = std::to_string(*r.performance);
@@ -168,7 +159,7 @@ Row MakeRow(const Report& report, std::size_t i) {
     if (!r.published) {
         row.notes.push_back("unter 1400, nicht veröffentlicht");
     }
-    if (r.coefficient.byHand) {
+    if (r.coefficient && r.coefficient->byHand) {
         row.notes.push_back("K aus der Spielerdatei");
     }
     return row;
@@ -394,7 +385,7 @@ std::string FormatText(const Report& report) {
     }
     out += "\n";
 
-    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    const std::string coefficient = std::string(Info(report.result.rules).coefficientSymbol);
     std::vector<std::vector<std::string>> cells = {
         {"Nr", "Name", "Alt", "Index", "Alter", "Partien", "Punkte", "Erwartet", "Schnitt",
          coefficient, "Leistung", "Neu", "Diff", "Bemerkung"}};
@@ -518,7 +509,7 @@ std::string FormatCsv(const Report& report) {
     out += line({"Spieler", std::to_string(t.players.size())});
     out += "\r\n";
 
-    const std::string coefficient = UsesK(report.result.rules) ? "K" : "E";
+    const std::string coefficient = std::string(Info(report.result.rules).coefficientSymbol);
     out += line({"Nr",           "Name",          "FIDE-ID",     "Alt",       "Index",
                  "Alter",        "Partien",       "Punkte",      "Erwartet",  "Schnitt",
                  coefficient,    "Leistung",      "Neu",         "Differenz", "Erstbewertung",
@@ -637,17 +628,19 @@ std::string FormatJson(const Report& report) {
         j.Field("average", r.average);
         j.Field("expected", r.expected);
         j.Key("coefficient");
-        j.Open('{');
-        j.Field("value", r.coefficient.value);
-        j.Field("byHand", r.coefficient.byHand);
-        j.Field("e0", r.coefficient.e0);
-        j.Field("fB", r.coefficient.fB);
-        j.Field("sBr", r.coefficient.sBr);
-        j.Field("cap", r.coefficient.cap);
-        j.Field("k0", r.coefficient.k0);
-        j.Field("a", r.coefficient.a);
-        j.Field("b", r.coefficient.b);
-        j.Close('}');
+        if (r.coefficient) {
+            // Exactly the set's own parts.
+            j.Open('{');
+            j.Field("value", r.coefficient->value);
+            j.Field("byHand", r.coefficient->byHand);
+            for (const CoefficientPart& part :
+                 Info(report.result.rules).coefficientParts(*r.coefficient)) {
+                j.Field(part.key, part.value);
+            }
+            j.Close('}');
+        } else {
+            j.Value(std::optional<double>());
+        }
         j.Field("performance", r.performance);
         j.Field("newRating", r.newRating);
         j.Field("change", r.change);

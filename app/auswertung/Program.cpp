@@ -1,5 +1,6 @@
 #include "app/auswertung/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,20 +11,34 @@
 #include "app/auswertung/Files.h"
 #include "engine/Tournament.h"
 #include "lists/Fill.h"
+#include "pavona/Version.h"
 #include "tournament/Assemble.h"
 #include "tournament/Errors.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
-
-#ifndef PAVONA_VERSION
-#define PAVONA_VERSION "0"
-#endif
 
 namespace pavona::auswertung {
 
 namespace {
 
 constexpr std::string_view kProgram = "pavona-auswertung";
+
+// The rule sets' keys, in the registry's order.
+std::string RuleSetKeys(std::string_view separator) {
+    std::string keys;
+    for (const RuleSetInfo& info : RuleSets()) {
+        if (!keys.empty()) {
+            keys += separator;
+        }
+        keys += info.key;
+    }
+    return keys;
+}
+
+int CurrentYear() {
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day{today}.year());
+}
 
 // Prints one progress line on err when the work is not done within a second.
 class ProgressLine {
@@ -124,7 +139,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.rules = RuleSetByKey(value);
                 if (!o.rules) {
                     throw UsageError("Unbekannte Regeln " + Quoted(value) +
-                                     "; möglich sind auto, klassisch, wo-bis-2026, wo-2026, fide");
+                                     "; möglich sind auto, " + RuleSetKeys(", "));
                 }
             }
         } else if (arg == "--format") {
@@ -154,8 +169,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
 }
 
 std::string HelpText() {
+    std::string sets;
+    for (const RuleSetInfo& info : RuleSets()) {
+        std::string key(info.key);
+        key.resize(std::max<std::size_t>(key.size() + 2, 14), ' ');
+        sets += "                     " + key + std::string(info.name) + "\n";
+    }
     return R"(Aufruf: pavona-auswertung TURNIER.trf [--players SPIELER.csv]
-         [--rules auto|klassisch|wo-bis-2026|wo-2026|fide] [--lift] [--streng]
+         [--rules auto|)" +
+           RuleSetKeys("|") + R"(] [--lift] [--streng]
          [--db DATEI | --ohne-liste]
          [--format text|csv|json] [-o DATEI]
 
@@ -167,8 +189,8 @@ Optionen:
   --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
   --rules REGELN   auto (Vorgabe): nach dem letzten Turniertag die Wertungsordnung bis
                    7.6.2026 (wo-bis-2026) oder ab 8.6.2026 (wo-2026); ausdrücklich:
-                   klassisch, wo-bis-2026, wo-2026, fide (FIDE-Elo)
-  --lift           die Wertungszahlen stammen aus einer Liste vor Juli 2026 und werden
+)" + sets +
+           R"(  --lift           die Wertungszahlen stammen aus einer Liste vor Juli 2026 und werden
                    zuerst einmalig angehoben
   --streng         jeder Hinweis (siehe unten) verhindert die Auswertung: Meldungen auf
                    der Standardfehlerausgabe, keine Ausgabe, Exit-Status 2
@@ -230,8 +252,9 @@ dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --stren
 Festlegungen, wo die Regeln offen sind:
   Alter = Kalenderjahr des letzten Turniertags minus Geburtsjahr (auch unter der
   Wertungsordnung 2026, deren Text das nicht festlegt); ohne Geburtsjahr gilt ein Spieler
-  als Erwachsener (26). Fehlt der Index, gilt 1, die kleinste Zahl von Auswertungen, die
-  ein Spieler mit DWZ hat; ein Index 0 zählt ebenso wie 1.
+  als Erwachsener (26); nennt die Datei kein Datum, zählt das laufende Jahr.
+  Fehlt der Index, gilt 1, die kleinste Zahl von Auswertungen, die ein Spieler mit DWZ
+  hat; ein Index 0 zählt ebenso wie 1.
   Gerundet wird stets kaufmännisch (halbe aufwärts). Jede gewertete Partie muss in den
   Zeilen beider Spieler mit passenden Ergebnissen stehen.
 
@@ -246,7 +269,7 @@ Hinweis).
 }
 
 std::string VersionText() {
-    return std::string(kProgram) + " " + PAVONA_VERSION + "\n";
+    return std::string(kProgram) + " " + kVersion + "\n";
 }
 
 RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
@@ -295,6 +318,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
                                              " aus …");
         TournamentOptions evaluation;
         evaluation.lift = options.lift;
+        // Without a date in the file the age goes by this year.
+        evaluation.year = CurrentYear();
         const TournamentResult result = EvaluateTournament(rules, tournament, evaluation);
         text = FormatReport(options.format, Report{assembled, result, options.lift,
                                                    options.rules.has_value(), fromLists.list});

@@ -80,6 +80,11 @@ TEST(Output, JsonEscapesAndCarriesTheParts) {
     EXPECT_NE(o.out.find("\"value\": 24.5"), std::string::npos);
     EXPECT_NE(o.out.find("\"newRating\": 1292"), std::string::npos);
     EXPECT_NE(o.out.find("\"performance\": null"), std::string::npos);  // one-game opponents
+    // Exactly WO 2026's parts: none of the rules until 7 June 2026; the cap did not cut.
+    for (const char* classic : {"\"e0\"", "\"fB\"", "\"sBr\""}) {
+        EXPECT_EQ(o.out.find(classic), std::string::npos) << classic;
+    }
+    EXPECT_NE(o.out.find("\"cap\": null"), std::string::npos);
 }
 
 TEST(Output, CsvQuotesWhatNeedsIt) {

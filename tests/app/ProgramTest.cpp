@@ -142,12 +142,12 @@ struct Files {
     std::string csv;  // empty: no players file
 };
 
-std::string TwoPlayers(const std::string& dates, const std::string& birthA = "") {
-    std::string a = testing::PlayerLine(1, "A, Anna", 0, {"   2 w ="});
+std::string TwoPlayers(const std::string& dates, const std::string& birthA = "", int elo = 0) {
+    std::string a = testing::PlayerLine(1, "A, Anna", elo, {"   2 w ="});
     if (!birthA.empty()) {
         a.replace(69, birthA.size(), birthA);
     }
-    return "012 Zwei\n" + dates + a + testing::PlayerLine(2, "B, Bert", 0, {"   1 b ="});
+    return "012 Zwei\n" + dates + a + testing::PlayerLine(2, "B, Bert", elo, {"   1 b ="});
 }
 
 const std::string kDates = "052 2026/07/05\n132" + std::string(88, ' ') + "26/07/05\n";
@@ -181,6 +181,9 @@ TEST(Notices, ReportedOnceAndRefusedUnderStreng) {
          {},
          {"Geburtsjahr fehlt für 2 Spieler: gilt als erwachsen, 26 Jahre (Nr. 1 A, Anna; Nr. 2 B, "
           "Bert)"}},
+        {{TwoPlayers(kDates, "1990/01/01", 1800), ""},
+         {"--rules", "fide"},
+         {"Geburtsjahr fehlt für 1 Spieler: gilt als über 18 (Nr. 2 B, Bert)"}},
         {{TwoPlayers(kDates), kComplete + "C, Carl;1600;3;1970\n"},
          {},
          {"p.csv: Zeile 4: „C, Carl“ spielt in diesem Turnier nicht mit; übergangen"}},

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 #include "engine/Errors.h"
 #include "tests/engine/StateHelpers.h"
 

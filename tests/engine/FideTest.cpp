@@ -12,6 +12,11 @@ namespace {
 using pavona::PlayerInput;
 using pavona::PlayerResult;
 
+// The coefficient, 0 where there is none (a new player).
+double K(const PlayerResult& r) {
+    return r.coefficient ? r.coefficient->value : 0;
+}
+
 std::vector<int> Times(int n, int rating) {
     return std::vector<int>(static_cast<std::size_t>(n), rating);
 }
@@ -118,9 +123,10 @@ TEST(FideElo, WorkedValues) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(r.games, static_cast<int>(c.opponents.size()));
         EXPECT_EQ(r.points, c.points);
-        EXPECT_NEAR(r.expected, c.we, 1e-9);
-        EXPECT_EQ(r.coefficient.value, c.k);
-        EXPECT_EQ(r.coefficient.byHand, c.kByHand.has_value() && c.oldRating.has_value());
+        EXPECT_NEAR(r.expected.value_or(0), c.we, 1e-9);
+        EXPECT_EQ(K(r), c.k);
+        EXPECT_EQ(r.coefficient && r.coefficient->byHand,
+                  c.kByHand.has_value() && c.oldRating.has_value());
         EXPECT_EQ(r.newRating, c.newRating);
         EXPECT_EQ(r.performance, c.performance);
         EXPECT_EQ(r.published, c.published);
@@ -226,7 +232,8 @@ TEST_F(FideTournament, EveryPlayer) {
         // H: one game against a rated player, no first rating. 2100 - 800.
         {1, 0, 0, 0, std::nullopt, 1300},
     };
-    const pavona::TournamentResult result = pavona::EvaluateFideTournament(t);
+    const pavona::TournamentResult result =
+        pavona::EvaluateTournament(pavona::RuleSetId::FideElo, t);
     EXPECT_EQ(result.rules, pavona::RuleSetId::FideElo);
     ASSERT_EQ(result.players.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -236,9 +243,9 @@ TEST_F(FideTournament, EveryPlayer) {
         EXPECT_EQ(p.oldRating, t.players[i].fideRating);
         EXPECT_EQ(p.result.games, e.games);
         EXPECT_EQ(p.result.points, e.points);
-        EXPECT_NEAR(p.result.expected, e.we, 1e-9);
-        EXPECT_EQ(p.result.coefficient.value, e.k);
-        EXPECT_EQ(p.result.coefficient.byHand, i == 3);
+        EXPECT_NEAR(p.result.expected.value_or(0), e.we, 1e-9);
+        EXPECT_EQ(K(p.result), e.k);
+        EXPECT_EQ(p.result.coefficient && p.result.coefficient->byHand, i == 3);
         EXPECT_EQ(p.result.newRating, e.newRating);
         EXPECT_EQ(p.result.performance, e.performance);
     }
@@ -253,19 +260,30 @@ TEST_F(FideTournament, EveryPlayer) {
 
 TEST_F(FideTournament, WithoutTheLastDayNobodyCountsAsJunior) {
     t.lastDay.reset();
-    const pavona::TournamentResult result = pavona::EvaluateFideTournament(t);
-    EXPECT_EQ(result.players[1].result.coefficient.value, 20);  // B: 20 * 0.18 = 3.6 -> 4
+    const pavona::TournamentResult result =
+        pavona::EvaluateTournament(pavona::RuleSetId::FideElo, t);
+    EXPECT_EQ(K(result.players[1].result), 20);  // B: 20 * 0.18 = 3.6 -> 4
     EXPECT_EQ(result.players[1].result.newRating, 1904);
-    EXPECT_EQ(result.players[3].result.coefficient.value, 40);  // given in the file
+    EXPECT_EQ(K(result.players[3].result), 40);  // given in the file
 }
 
+// The same check and the same words as under the federation's sets.
 TEST_F(FideTournament, GamesAgainstNoPlayerOfTheListAreAnError) {
-    t.players[2].games.push_back({7, 1});
-    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
-    t.players[2].games.back() = {2, 1};  // against himself
-    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
-    t.players[2].games.back() = {4, 0.25};
-    EXPECT_THROW(pavona::EvaluateFideTournament(t), pavona::Error);
+    const std::pair<pavona::TournamentGame, const char*> cases[] = {
+        {{7, 1}, "Spieler C: eine Partie ohne gültigen Gegner"},
+        {{2, 1}, "Spieler C: eine Partie ohne gültigen Gegner"},  // against himself
+        {{4, 0.25}, "Spieler C: eine Partie zählt 0, ½ oder 1 Punkt"},
+    };
+    t.players[2].games.emplace_back();
+    for (const auto& [game, message] : cases) {
+        t.players[2].games.back() = game;
+        try {
+            pavona::EvaluateTournament(pavona::RuleSetId::FideElo, t);
+            ADD_FAILURE() << message;
+        } catch (const pavona::Error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 #include "engine/Errors.h"
 #include "tests/engine/StateHelpers.h"
 

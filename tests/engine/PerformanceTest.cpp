@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 #include "engine/Errors.h"
 #include "tests/engine/StateHelpers.h"
 

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "engine/DwzTables.h"
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 #include "engine/Errors.h"
-#include "engine/Federation.h"
+#include "engine/EvaluateState.h"
 #include "engine/RuleSet.h"
+#include "engine/federation/Iteration.h"
+#include "engine/federation/Tables.h"
+#include "engine/federation/Wo2026.h"
+#include "engine/federation/WoBis2026.h"
 #include "tests/engine/StateHelpers.h"
 
 namespace {
 
 using namespace pavona;
-using federation::CorrectFirstRating;
 using federation::DevelopmentCoefficient;
 using federation::KFactor;
 
@@ -30,7 +34,6 @@ PlayerResult Evaluate(RuleSetId rules, std::optional<int> r0, const std::vector<
 }
 
 TEST(RuleSets, NamesKeysAndDates) {
-    ASSERT_EQ(RuleSets().size(), 4u);
     EXPECT_EQ(RuleSets()[0].id, RuleSetId::Klassisch);
     for (const RuleSetInfo& info : RuleSets()) {
         EXPECT_EQ(RuleSetByKey(info.key), info.id);
@@ -47,6 +50,75 @@ TEST(RuleSets, NamesKeysAndDates) {
     EXPECT_EQ(RuleSetForDate(2027, 1, 1), RuleSetId::Wo2026);
 }
 
+// What a row says of its set is what the set's evaluation does.
+TEST(RuleSets, RowsAgreeWithTheirEvaluations) {
+    const std::vector<int> ten(10, 1600);
+    for (const RuleSetInfo& info : RuleSets()) {
+        SCOPED_TRACE(std::string(info.key));
+        const int p = info.performanceFromGames;
+        const std::vector<int> enough(ten.begin(), ten.begin() + p);
+        EXPECT_TRUE(Evaluate(info.id, 1600, enough, p / 2.0).performance);
+        if (p > 1) {
+            const std::vector<int> fewer(ten.begin(), ten.begin() + p - 1);
+            EXPECT_FALSE(Evaluate(info.id, 1600, fewer, 0.5).performance);
+        }
+        const int f = info.firstRatingFromGames;
+        const std::vector<int> games(ten.begin(), ten.begin() + f);
+        EXPECT_TRUE(Evaluate(info.id, std::nullopt, games, f / 2.0).newRating);
+        EXPECT_EQ(Evaluate(info.id, std::nullopt, games, f).newRating.has_value(),
+                  info.firstRatingAtAllPoints);
+        if (f > 1) {
+            const std::vector<int> fewer(ten.begin(), ten.begin() + f - 1);
+            EXPECT_FALSE(Evaluate(info.id, std::nullopt, fewer, 1).newRating);
+        }
+        // A rated player has a coefficient with the set's decimals, a new player none.
+        const PlayerResult rated = Evaluate(info.id, 1300, ten, 3, 77, 66);
+        ASSERT_TRUE(rated.coefficient);
+        const double scale = std::pow(10.0, info.coefficientDecimals);
+        EXPECT_EQ(rated.coefficient->value * scale, std::round(rated.coefficient->value * scale));
+        if (info.largestCoefficient > 0) {
+            EXPECT_LE(rated.coefficient->value, info.largestCoefficient);
+        }
+        EXPECT_FALSE(Evaluate(info.id, std::nullopt, ten, 5).coefficient);
+    }
+    // FIDE publishes no first rating below 1400.
+    const PlayerResult low =
+        Evaluate(RuleSetId::FideElo, std::nullopt, {1300, 1300, 1300, 1300, 1300}, 1);
+    ASSERT_TRUE(low.newRating);
+    EXPECT_LT(*low.newRating, Info(RuleSetId::FideElo).firstRatingPublishedFrom);
+    EXPECT_FALSE(low.published);
+}
+
+// Each set lists exactly its own parts; a cap that did not cut has no value.
+TEST(RuleSets, CoefficientParts) {
+    const std::vector<int> six = {1950, 1700, 1494, 1179, 1476, 1800};
+    const std::pair<RuleSetId, std::vector<std::string_view>> cases[] = {
+        {RuleSetId::Klassisch, {"e0"}},
+        {RuleSetId::WoBis2026, {"e0", "fB", "sBr", "cap"}},
+        {RuleSetId::Wo2026, {"k0", "a", "b", "cap"}},
+        {RuleSetId::FideElo, {}},
+    };
+    for (const auto& [id, keys] : cases) {
+        const PlayerResult h = Evaluate(id, 1300, six, 1, 77, 66);
+        ASSERT_TRUE(h.coefficient) << Info(id).key;
+        std::vector<std::string_view> listed;
+        for (const CoefficientPart& part : Info(id).coefficientParts(*h.coefficient)) {
+            listed.push_back(part.key);
+            EXPECT_FALSE(part.label.empty());
+            EXPECT_EQ(part.value.has_value(), part.key != "cap") << part.key;
+        }
+        EXPECT_EQ(listed, keys) << Info(id).key;
+    }
+    // Player H under WO 2026: K0 28, a 0, b 0.875.
+    const auto parts =
+        Info(RuleSetId::Wo2026)
+            .coefficientParts(*Evaluate(RuleSetId::Wo2026, 1300, six, 1, 77, 66).coefficient);
+    EXPECT_EQ(parts[0].value, 28);
+    EXPECT_EQ(parts[1].value, 0);
+    EXPECT_EQ(parts[2].value, 0.875);
+    EXPECT_EQ(parts[0].label, "K0 (Grundwert)");
+}
+
 // The worked values of the regulations' example tournament and its appendix 4.
 TEST(WorkedValues, OfTheRegulations) {
     const std::pair<int, int> table[] = {
@@ -60,18 +132,18 @@ TEST(WorkedValues, OfTheRegulations) {
     // Player H: K from K0 28 and the braking factor 0.875.
     const PlayerResult h =
         Evaluate(RuleSetId::Wo2026, 1300, {1950, 1700, 1494, 1179, 1476, 1800}, 1, 77, 66);
-    EXPECT_DOUBLE_EQ(h.expected, 1.308);
-    EXPECT_EQ(h.coefficient.k0, 28);
-    EXPECT_DOUBLE_EQ(h.coefficient.b, 0.875);
-    EXPECT_DOUBLE_EQ(h.coefficient.value, 24.5);
+    EXPECT_DOUBLE_EQ(*h.expected, 1.308);
+    EXPECT_EQ(h.coefficient->k0, 28);
+    EXPECT_DOUBLE_EQ(h.coefficient->b, 0.875);
+    EXPECT_DOUBLE_EQ(h.coefficient->value, 24.5);
     EXPECT_EQ(h.newRating, 1292);
     EXPECT_EQ(h.change, -8);
 
     const PlayerResult b =
         Evaluate(RuleSetId::Wo2026, 2100, {2220, 1800, 1961, 1179, 2329}, 2.5, 55, 22);
-    EXPECT_DOUBLE_EQ(b.expected, 3.088);
-    EXPECT_EQ(b.coefficient.k0, 32);
-    EXPECT_DOUBLE_EQ(b.coefficient.value, 32.0);
+    EXPECT_DOUBLE_EQ(*b.expected, 3.088);
+    EXPECT_EQ(b.coefficient->k0, 32);
+    EXPECT_DOUBLE_EQ(b.coefficient->value, 32.0);
     EXPECT_EQ(b.newRating, 2081);
 
     struct KCase {
@@ -153,7 +225,7 @@ TEST(DevelopmentCoefficient, PartsAndLimits) {
     // 1800 adult, five opponents at 1800, 3.5 points: 1800 + 800 * 1 / (25 + 5) = 1826.67.
     const PlayerResult r =
         Evaluate(RuleSetId::WoBis2026, 1800, {1800, 1800, 1800, 1800, 1800}, 3.5);
-    EXPECT_EQ(r.coefficient.value, 25);
+    EXPECT_EQ(r.coefficient->value, 25);
     EXPECT_EQ(r.newRating, 1827);
     EXPECT_EQ(r.change, 27);
 }
@@ -180,11 +252,11 @@ TEST(FederationFirstRating, Corrections) {
         {1100, 1172}, {1000, 1165}, {0, 1100},    {-50, 1100},
     };
     for (auto [ri, first] : wo2026) {
-        EXPECT_EQ(CorrectFirstRating(RuleSetId::Wo2026, ri), first) << ri;
+        EXPECT_EQ(federation::kWo2026.correctFirstRating(ri), first) << ri;
     }
     const std::pair<int, int> bis[] = {{1500, 1500}, {800, 800}, {799, 800}, {400, 750}, {-8, 699}};
     for (auto [ri, first] : bis) {
-        EXPECT_EQ(CorrectFirstRating(RuleSetId::WoBis2026, ri), first) << ri;
+        EXPECT_EQ(federation::kWoBis2026.correctFirstRating(ri), first) << ri;
     }
 }
 
@@ -226,7 +298,7 @@ TEST(Conditions, PerformanceAndFirstRating) {
     std::vector<int> withDraw = five;
     withDraw.push_back(1700);
     EXPECT_NEAR(federation::ExpectedScore(*all.performance, withDraw), 5500, 6);
-    EXPECT_EQ(all.newRating, CorrectFirstRating(RuleSetId::Wo2026, *all.performance));
+    EXPECT_EQ(all.newRating, federation::kWo2026.correctFirstRating(*all.performance));
 }
 
 // A new player at 100 % (WO 2026, age 11): 7 of 7 against 1605, 1648, 1208, 1669, 1371, 1584,
@@ -269,8 +341,8 @@ TEST(EvaluatePlayer, CoefficientByHand) {
     in.age = 66;
     in.coefficientByHand = 40.5;
     const PlayerResult r = EvaluatePlayer(RuleSetId::Wo2026, in);
-    EXPECT_TRUE(r.coefficient.byHand);
-    EXPECT_EQ(r.coefficient.k0, 28);  // the parts stay for the display
+    EXPECT_TRUE(r.coefficient->byHand);
+    EXPECT_EQ(r.coefficient->k0, 28);  // the parts stay for the display
     // 1300 + 40.5 * (1 - 1.308) = 1287.526
     EXPECT_EQ(r.newRating, 1288);
     in.coefficientByHand = 10;
@@ -325,7 +397,7 @@ TEST(RuleSetProperties, OverRandomInputs) {
                 const PlayerResult r = EvaluatePlayer(rules, in);
                 ASSERT_TRUE(r.newRating);
                 if (rules == RuleSetId::Wo2026) {
-                    ASSERT_LE(r.coefficient.value, 80);
+                    ASSERT_LE(r.coefficient->value, 80);
                     ASSERT_GE(*r.newRating, 1100);
                 }
                 ASSERT_GE(*r.newRating, last) << Info(rules).key << " trial " << trial;
@@ -401,9 +473,10 @@ CalcState PlayerH() {
 TEST(EvaluateState, FederationWritesTheDisplayedFields) {
     CalcState s = PlayerH();
     pavona::testing::MarkResults(s);
+    const std::int16_t classicE = s.EKoeff;
     const PlayerResult r = EvaluateState(RuleSetId::Wo2026, s, true);
-    EXPECT_DOUBLE_EQ(r.coefficient.value, 24.5);
-    EXPECT_EQ(s.EKoeff, 25);
+    EXPECT_DOUBLE_EQ(r.coefficient->value, 24.5);
+    EXPECT_EQ(s.EKoeff, classicE);  // the classic E stays; K is in the result
     EXPECT_EQ(s.Runden, 6);
     EXPECT_DOUBLE_EQ(s.Ewert, 1.308);
     EXPECT_DOUBLE_EQ(s.Niveau, 9599.0 / 6);
@@ -439,7 +512,7 @@ TEST(EvaluateState, FideDefaultPointsFollowFidesTable) {
     s.GebJahr = 1980;
     s.HeuteJahr = 2026;
     const PlayerResult r = EvaluateState(RuleSetId::FideElo, s, true);
-    EXPECT_DOUBLE_EQ(r.expected, 0.75);
+    EXPECT_DOUBLE_EQ(*r.expected, 0.75);
     EXPECT_EQ(s.Punkte, RoundHalf(0.75));
 }
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <ostream>
 
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 
 namespace pavona {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Classic.h"
 #include "engine/Errors.h"
 #include "engine/Tournament.h"
 
@@ -43,8 +44,8 @@ TEST(DwzTournament, PlayerHOfTheRegulations) {
     const TournamentResult r = EvaluateTournament(RuleSetId::Wo2026, b.t);
     const PlayerResult& hr = r.players[static_cast<std::size_t>(h)].result;
     EXPECT_EQ(hr.games, 6);
-    EXPECT_DOUBLE_EQ(hr.expected, 1.308);
-    EXPECT_DOUBLE_EQ(hr.coefficient.value, 24.5);
+    EXPECT_DOUBLE_EQ(*hr.expected, 1.308);
+    EXPECT_DOUBLE_EQ(hr.coefficient->value, 24.5);
     EXPECT_EQ(hr.newRating, 1292);
 }
 
@@ -142,12 +143,12 @@ TEST_F(RoundRobin, Wo2026) {
     for (int k = 0; k < 5; ++k) {
         const TournamentPlayerResult& p = Of(r, ids[k]);
         EXPECT_EQ(p.result.newRating, expected[k]) << k;
-        EXPECT_NEAR(p.result.expected, we[k], 1e-12) << k;
+        EXPECT_NEAR(*p.result.expected, we[k], 1e-12) << k;
         EXPECT_EQ(p.result.games, 6) << k;  // N3's game does not count
         EXPECT_EQ(p.special, k == 4) << k;
         EXPECT_EQ(p.oldRating, 2000 - 200 * k);
     }
-    EXPECT_DOUBLE_EQ(Of(r, ids[3]).result.coefficient.value, 32.0);
+    EXPECT_DOUBLE_EQ(Of(r, ids[3]).result.coefficient->value, 32.0);
 
     const TournamentPlayerResult& left = Of(r, n3);
     EXPECT_EQ(left.stage, 0);
@@ -286,7 +287,7 @@ TEST(DwzTournament, NewPlayerAtAllPointsInARoundRobin) {
     for (std::size_t k = 0; k < 5; ++k) {
         const TournamentPlayerResult& p = r.players[static_cast<std::size_t>(ids[k])];
         EXPECT_FALSE(p.special) << k;
-        EXPECT_NEAR(p.result.expected, we[k], 1e-12) << k;
+        EXPECT_NEAR(*p.result.expected, we[k], 1e-12) << k;
         EXPECT_EQ(p.result.newRating, expected[k]) << k;
     }
 }
@@ -323,9 +324,33 @@ TEST(DwzTournament, PlayerBAgainstTwoNewPlayers) {
     EXPECT_EQ(r.players[static_cast<std::size_t>(y)].result.newRating, 1179);
     const PlayerResult& br = r.players[static_cast<std::size_t>(pb)].result;
     EXPECT_EQ(br.games, 5);
-    EXPECT_NEAR(br.expected, 3.088, 1e-12);
-    EXPECT_DOUBLE_EQ(br.coefficient.value, 32.0);
+    EXPECT_NEAR(*br.expected, 3.088, 1e-12);
+    EXPECT_DOUBLE_EQ(br.coefficient->value, 32.0);
     EXPECT_EQ(br.newRating, 2081);
+}
+
+// The engine reads no clock: without a last day the caller's year counts, and without either a
+// player counts as an adult, as without a birth year. Here a junior of 2010 (16 in 2026) wins
+// against a player of his rating: K0 32 (index 20, up to 25), a = (2000 - 1400) / 30 = 20, K 52;
+// as an adult K0 28, a 4, K 32.
+TEST(DwzTournament, TheAgeGoesByTheCallersYear) {
+    Builder b;
+    const int junior = b.Add("Jung", 1400, 2010, 20);
+    b.Game(junior, b.Add("Alt", 1400), 1);
+    b.t.lastDay = Date{2026, 7, 1};
+    const TournamentResult dated = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    b.t.lastDay.reset();
+    const TournamentResult given = EvaluateTournament(RuleSetId::Wo2026, b.t, {.year = 2026});
+    const TournamentResult none = EvaluateTournament(RuleSetId::Wo2026, b.t);
+    b.t.players[0].birthYear.reset();
+    const TournamentResult adult = EvaluateTournament(RuleSetId::Wo2026, b.t, {.year = 2026});
+    const auto k = [junior](const TournamentResult& r) {
+        return r.players[static_cast<std::size_t>(junior)].result.coefficient->value;
+    };
+    EXPECT_DOUBLE_EQ(k(dated), 52.0);
+    EXPECT_DOUBLE_EQ(k(given), k(dated));
+    EXPECT_DOUBLE_EQ(k(none), k(adult));
+    EXPECT_DOUBLE_EQ(k(adult), 32.0);
 }
 
 TEST(DwzTournament, InconsistentInputIsRefused) {
@@ -340,16 +365,19 @@ TEST(DwzTournament, InconsistentInputIsRefused) {
         {0, 1, "Spieler Eins: eine Partie ohne gültigen Gegner"},
         {1, 0.25, "Spieler Eins: eine Partie zählt 0, ½ oder 1 Punkt"},
     };
-    for (const Case& c : cases) {
-        Builder b;
-        b.Add("Eins", 1500);
-        b.Add("Zwei", 1600);
-        b.t.players[0].games.push_back({c.opponent, c.points});
-        try {
-            EvaluateTournament(RuleSetId::Wo2026, b.t);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+    // The same words whatever the set.
+    for (const RuleSetInfo& info : RuleSets()) {
+        for (const Case& c : cases) {
+            Builder b;
+            b.Add("Eins", 1500);
+            b.Add("Zwei", 1600);
+            b.t.players[0].games.push_back({c.opponent, c.points});
+            try {
+                EvaluateTournament(info.id, b.t);
+                ADD_FAILURE() << info.key << ": " << c.message;
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), c.message) << info.key;
+            }
         }
     }
 }

@@ -35,8 +35,8 @@ TEST(WritePlayers, ReadsBackAsTheSameTournament) {
         EXPECT_EQ(c.dwz, p.dwz);
         const PlayerSources& s = a.sources[i];
         // The rules' stand-ins stay out of the file.
-        EXPECT_EQ(c.index, p.dwz && s.index != Source::Default ? std::optional(p.index)
-                                                               : std::nullopt);
+        EXPECT_EQ(c.index,
+                  p.dwz && s.index != Source::Default ? std::optional(p.index) : std::nullopt);
         EXPECT_EQ(c.birthYear, s.birthYear != Source::Default ? p.birthYear : std::nullopt);
         EXPECT_EQ(c.fideK, p.fideK);
         ASSERT_EQ(c.leftover.size(), p.leftover.size());

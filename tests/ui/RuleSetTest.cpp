@@ -7,7 +7,9 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QToolButton>
 #include <QToolTip>
+#include <memory>
 
 #include "Fixture.h"
 #include "settings/ProfileFile.h"
@@ -392,6 +394,81 @@ TEST_F(RuleSetTest, AClassicFileGetsNoRuleSetKey) {
     Choose(RuleSetId::Klassisch);
     EndProgram();
     EXPECT_FALSE(ReadIni().contains("Regelwerk")) << ReadIni().toStdString();
+}
+
+// The window in the set's words: the rating's name, the coefficient's label, each with its
+// accessible name; the set in the caption. Klassisch keeps its own.
+TEST_F(RuleSetTest, TheWindowSpeaksTheSetsLanguage) {
+    struct Case {
+        RuleSetId id;
+        const char* oldRating;
+        const char* coefficient;
+        const char* newRating;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {RuleSetId::FideElo, "alte Elo", "K-Faktor", "neue Elo", "Pavona · FIDE-Elo"},
+        {RuleSetId::Wo2026, "alte DWZ", "K-Faktor", "neue DWZ", "Pavona · DWZ ab 8.6.2026"},
+        {RuleSetId::WoBis2026, "alte DWZ", "E.-Koeff.", "neue DWZ", "Pavona · DWZ bis 7.6.2026"},
+        {RuleSetId::Klassisch, "alte DWZ", "E.-Koeff.", "neue DWZ", "Pavona                V 1.71"},
+    };
+    EXPECT_EQ(EKoDialog->RegelwerkComboBox->accessibleName(), "Regelwerk");
+    for (const Case& c : cases) {
+        Choose(c.id);
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Form1->alteDwzLabel->text(), c.oldRating);
+        EXPECT_EQ(Form1->DwzAltEdit->accessibleName(), c.oldRating);
+        EXPECT_EQ(Form1->EKoeffEdit->accessibleName(), c.coefficient);
+        EXPECT_EQ(Form1->SpinButton1->accessibleName(), c.coefficient);
+        EXPECT_EQ(Form1->SpinButton1->upButton()->accessibleName(),
+                  QString::fromUtf8(c.coefficient) + QString::fromUtf8(" höher"));
+        EXPECT_EQ(Form1->neueDWZEdit->accessibleName(), c.newRating);
+        EXPECT_EQ(Form1->neueDwzLabel->accessibleName(), c.newRating);
+        const QString rating = QString::fromUtf8(c.oldRating).mid(5);
+        EXPECT_TRUE(Form1->DwzAltEdit->toolTip().contains("die alte " + rating)) << c.oldRating;
+        EXPECT_LE(Form1->alteDwzLabel->geometry().right(), Form1->EKoeffLabel->x());
+    }
+    // The coefficient's hint explains the set's coefficient.
+    Choose(RuleSetId::Wo2026);
+    EXPECT_TRUE(Form1->EKoeffEdit->toolTip().contains("K0"))
+        << Form1->EKoeffEdit->toolTip().toStdString();
+    Choose(RuleSetId::Klassisch);
+    EXPECT_TRUE(Form1->EKoeffEdit->toolTip().startsWith("Der Entwicklungskoeffizient wird"));
+    EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
+}
+
+// Qt's own texts are German too: the fields' edit menu.
+TEST_F(RuleSetTest, TheEditMenuIsGerman) {
+    const std::unique_ptr<QMenu> menu(Form1->DwzAltEdit->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text();
+    }
+    EXPECT_TRUE(texts.join(" ").contains("&Rückgängig")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.join(" ").contains("Alles auswählen")) << texts.join(" | ").toStdString();
+}
+
+// Index 77 under Klassisch is kept as 10 there; under WO 2026 it is "over 10" (K0 28 for
+// player H, not 30), and back under Klassisch 10 again.
+TEST_F(RuleSetTest, AnIndexOverTenKeepsWhatWasTyped) {
+    OpenDialog();
+    Type("10");
+    Type("10");
+    Type("1960");
+    Type("77");
+    Ok();
+    EXPECT_EQ(Calc.TIndex, 10);
+    Choose(RuleSetId::Wo2026);
+    EXPECT_EQ(Calc.TIndex, 11);
+    ui::FocusTo(Form1->DwzAltEdit);
+    Settle();
+    TypeTournament("1300", {"1950", "1700", "1494", "1179", "1476", "1800"});
+    PointsDown();
+    EXPECT_EQ(Form1->EKoeffEdit->text(), "24,5");  // K0 28 * b 0.875
+    Choose(RuleSetId::Klassisch);
+    EXPECT_EQ(Calc.TIndex, 10);
+    EXPECT_TRUE(errors.empty()) << errors.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "ui/toolkit/Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "ui/toolkit/Focus.h"
 #include "ui/toolkit/Hints.h"
@@ -14,6 +17,18 @@ std::optional<QDate>& TodayOverride() {
     return date;
 }
 
+// Qt's own texts (the fields' edit menu, the standard buttons) in German like all others. Without
+// Debian's qt6-translations-l10n they stay Qt's English.
+void LoadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void InitApplication() {
@@ -23,6 +38,7 @@ void InitApplication() {
     }
     done = true;
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+    LoadQtTranslations();
     InstallHintLook();
     StartFocusTracking();
 }

@@ -26,13 +26,11 @@ QString Points(double value) {
 }
 
 int CoefficientDecimals(pavona::RuleSetId rules) {
-    return rules == pavona::RuleSetId::Wo2026 ? 1 : 0;
+    return pavona::Info(rules).coefficientDecimals;
 }
 
 QString CoefficientName(pavona::RuleSetId rules) {
-    return rules == pavona::RuleSetId::Wo2026 || rules == pavona::RuleSetId::FideElo
-               ? QStringLiteral("K")
-               : QStringLiteral("E");
+    return ui::FromStd(pavona::Info(rules).coefficientSymbol);
 }
 
 QString DateText(int year, int month, int day) {

@@ -14,7 +14,7 @@ QString Number(double value, int decimals);
 QString Whole(const std::optional<int>& value);
 QString Signed(double value, int decimals);
 QString Points(double value);
-// E as a whole number, K under WO 2026 to one decimal, FIDE's K whole.
+// The coefficient's decimals and symbol, as the rule set's row gives them.
 int CoefficientDecimals(pavona::RuleSetId rules);
 QString CoefficientName(pavona::RuleSetId rules);
 QString DateText(int year, int month, int day);

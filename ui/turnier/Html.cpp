@@ -1,6 +1,7 @@
 #include "ui/turnier/Html.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "engine/PlayerDetail.h"
 #include "ui/toolkit/Text.h"
@@ -62,30 +63,24 @@ QString Row(const QStringList& cells, bool header = false) {
     return html + QStringLiteral("</tr>");
 }
 
+// The coefficient and its parts as the rule set names them.
 QString CoefficientParts(pavona::RuleSetId rules, const pavona::Coefficient& c) {
-    const QString name = CoefficientName(rules);
-    const QString value = Number(c.value, CoefficientDecimals(rules));
+    const pavona::RuleSetInfo& info = pavona::Info(rules);
+    const QString value = QStringLiteral("%1 = %2").arg(ui::FromStd(info.coefficientSymbol),
+                                                        Number(c.value, info.coefficientDecimals));
     if (c.byHand) {
-        return QStringLiteral("%1 = %2 (aus der Spielerdatei)").arg(name, value);
+        return value + QStringLiteral(" (aus der Spielerdatei)");
     }
-    switch (rules) {
-        case pavona::RuleSetId::Wo2026:
-            return QStringLiteral("K = K0 · b + a = %1 · %2 + %3 = %4")
-                .arg(c.k0)
-                .arg(Number(c.b, 3), Number(c.a, 3), value);
-        case pavona::RuleSetId::WoBis2026:
-        case pavona::RuleSetId::Klassisch: {
-            QString text = QStringLiteral("E0 = %1, fB = %2, SBr = %3")
-                               .arg(Number(c.e0, 3), Number(c.fB, 3), Number(c.sBr, 3));
-            if (c.cap > 0) {
-                text += QStringLiteral(", begrenzt auf %1").arg(c.cap);
-            }
-            return text + QStringLiteral("; E = %1").arg(value);
+    QStringList parts;
+    for (const pavona::CoefficientPart& part : info.coefficientParts(c)) {
+        if (part.value) {
+            const double v = *part.value;
+            parts << QStringLiteral("%1 %2").arg(ui::FromStd(part.label),
+                                                 Number(v, v == std::round(v) ? 0 : 3));
         }
-        case pavona::RuleSetId::FideElo:
-            break;
     }
-    return QStringLiteral("K = %1").arg(value);
+    return parts.isEmpty() ? value
+                           : value + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -148,10 +143,11 @@ QString PlayerHtml(const Session& session, std::size_t i) {
 
     QStringList values;
     if (tr.oldRating) {
-        values << QStringLiteral("Erwartet %1").arg(Number(r.expected, 3))
+        values << QStringLiteral("Erwartet %1")
+                      .arg(r.expected ? Number(*r.expected, 3) : QString(kNone))
                << QStringLiteral("Schnitt der Gegner %1").arg(Number(r.average, 0));
-        if (r.coefficient.value > 0) {
-            values << CoefficientParts(result.rules, r.coefficient);
+        if (r.coefficient && r.coefficient->value > 0) {
+            values << CoefficientParts(result.rules, *r.coefficient);
         }
         values << QStringLiteral("Leistung %1").arg(Whole(r.performance))
                << QStringLiteral("neu %1").arg(Whole(r.newRating));

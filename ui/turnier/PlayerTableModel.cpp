@@ -49,7 +49,7 @@ QString RemarkText(const pavona::TournamentResult& result, std::size_t i) {
     if (!r.published) {
         notes << QStringLiteral("unter 1400, nicht veröffentlicht");
     }
-    if (r.coefficient.byHand) {
+    if (r.coefficient && r.coefficient->byHand) {
         notes << QStringLiteral("K aus der Spielerdatei");
     }
     return notes.join(QStringLiteral("; "));
@@ -174,11 +174,13 @@ QString PlayerTableModel::Text(int row, int column) const {
             return turnier::Points(r.points);
         case Expected:
             // A new player without a first rating has no rating to expect points from.
-            return r.games > 0 && (tr.oldRating || r.newRating) ? turnier::Number(r.expected, 3)
-                                                                : QString(kNone);
+            return r.games > 0 && r.expected && (tr.oldRating || r.newRating)
+                       ? turnier::Number(*r.expected, 3)
+                       : QString(kNone);
         case Coefficient:
-            return r.coefficient.value > 0
-                       ? turnier::Number(r.coefficient.value, CoefficientDecimals(session_.rules()))
+            return r.coefficient && r.coefficient->value > 0
+                       ? turnier::Number(r.coefficient->value,
+                                         CoefficientDecimals(session_.rules()))
                        : QString(kNone);
         case Performance:
             return Whole(r.performance);
@@ -235,9 +237,9 @@ QVariant PlayerTableModel::SortValue(int row, int column) const {
         case Points:
             return r.points;
         case Expected:
-            return r.expected;
+            return r.expected.value_or(-1e9);
         case Coefficient:
-            return r.coefficient.value;
+            return r.coefficient ? r.coefficient->value : -1e9;
         case Performance:
             return number(r.performance);
         case NewRating:

@@ -344,7 +344,7 @@ Source Session::SourceOf(std::size_t player, Field field) const {
 
 bool Session::Missing(std::size_t player, Field field) const {
     const pavona::TournamentPlayer& p = current_.tournament.players.at(player);
-    const bool dwzRules = rules_ != RuleSetId::FideElo;
+    const bool dwzRules = !pavona::Info(rules_).fideRatings;
     switch (field) {
         case Field::Dwz:
             // A player without one is evaluated as new; the table shows that he is.

@@ -282,7 +282,8 @@ TEST_F(TurnierTest, DetailOfTheChosenPlayer) {
         return window->detail()->toPlainText();
     };
     const QString lindner = choose(0);
-    EXPECT_TRUE(lindner.contains(QStringLiteral("K = K0 · b + a"))) << lindner.toStdString();
+    EXPECT_TRUE(lindner.contains(QStringLiteral("K = 25,0: K0 (Grundwert) 25")))
+        << lindner.toStdString();
     EXPECT_TRUE(lindner.contains(QStringLiteral("2 Özdemir, Selin"))) << lindner.toStdString();
     const QString jaeger = choose(RowOf(QStringLiteral("Jäger, Emil")));
     EXPECT_TRUE(jaeger.contains(QStringLiteral("Startwert der Iteration"))) << jaeger.toStdString();

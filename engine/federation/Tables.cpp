@@ -1,7 +1,9 @@
-#include "engine/DwzTables.h"
+#include "engine/federation/Tables.h"
 
 #include <array>
 #include <cmath>
+
+#include "engine/Errors.h"
 
 namespace pavona::dwz {
 
@@ -63,6 +65,13 @@ long long RoundHalfUpDiv(long long x, long long d) {
     const long long n = 2 * x + d;
     const long long q = n / (2 * d);
     return (n % (2 * d) != 0 && n < 0) ? q - 1 : q;
+}
+
+int ToInt(long long v) {
+    if (v < -2147483647LL || v > 2147483647LL) {
+        throw RangeError();
+    }
+    return static_cast<int>(v);
 }
 
 }  // namespace pavona::dwz

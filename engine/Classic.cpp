@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/Classic.h"
 
 #include <algorithm>
 #include <cmath>

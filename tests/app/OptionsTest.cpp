@@ -92,6 +92,24 @@ TEST(RejectUnknown, NamesTheFirstArgumentNotOurs) {
               "Übersicht gibt „Pavona2 --help“.");
 }
 
+// Before Qt has taken its options: Qt's pass, with their values; anything else is refused.
+TEST(RejectUnknownBeforeQt, LetsQtsOwnOptionsPass) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"-platform", "offscreen", "-reverse", "--style=fusion", "-display", ":1"}, "(no error)"},
+        {{"--settings-dir", "d", "-qwindowtitle", "T"}, "(no error)"},
+        {{"-platform", "offscreen", "turnier.trf"},
+         "Unerwartetes Argument „turnier.trf“: Pavona2 öffnet keine Dateien. Eine Übersicht "
+         "gibt „Pavona2 --help“."},
+        {{"-reverse", "--settings-dri", "x"},
+         "Unbekannte Option „--settings-dri“. Eine Übersicht gibt „Pavona2 --help“."},
+        {{"-platformx"}, "Unbekannte Option „-platformx“. Eine Übersicht gibt „Pavona2 --help“."},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_EQ(ErrorOf([&] { RejectUnknownBeforeQt(ParseOptions(args)); }), message)
+            << ::testing::PrintToString(args);
+    }
+}
+
 // Sets or removes environment variables for one test and puts them back afterwards.
 class Environment {
   public:

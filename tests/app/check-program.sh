@@ -38,6 +38,9 @@ run 0 "--settings-dir xdg" "" -h
 run 0 "Pavona2 $version" "" --version
 run 2 "" "Pavona2: Die Option --settings-dir braucht ein Verzeichnis." --settings-dir
 run 2 "" "Pavona2: Die Option --settings-dir braucht ein Verzeichnis." --settings-dir=
+run 2 "" "Pavona2: Unbekannte Option „--settings-dri“." --settings-dri x
+run 2 "" "Pavona2: Unerwartetes Argument „turnier.trf“: Pavona2 öffnet keine Dateien." \
+    -style fusion turnier.trf
 
 # Arguments that are neither ours nor Qt's; Qt's own pass.
 PLATFORM=offscreen

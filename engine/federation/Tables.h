@@ -15,4 +15,7 @@ int TableDifference(int pThousandths);
 // x / d rounded half up (towards plus infinity at exactly a half), d > 0.
 long long RoundHalfUpDiv(long long x, long long d);
 
+// A rating or sum that must fit an int; RangeError otherwise.
+int ToInt(long long v);
+
 }  // namespace pavona::dwz

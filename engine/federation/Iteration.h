@@ -1,42 +1,15 @@
 #pragma once
-// The arithmetic of the federation's rule sets: the coefficient (E until 7 June 2026, K from
-// 8 June 2026), the new rating, the whole-number iteration behind performances and first
-// ratings, the first rating's correction and the lift of the scale. Ratings are whole numbers,
-// points are counted in half points and expected scores in thousandths, so every comparison
-// and rounding is exact.
+// What the federation's rule sets share: the table sums and the whole-number iteration behind
+// performances and first ratings. Ratings are whole numbers, points are counted in half points
+// and expected scores in thousandths, so every comparison and rounding is exact.
 
 #include <optional>
 #include <span>
 
-#include "engine/RuleSet.h"
-
 namespace pavona::federation {
-
-inline constexpr int kFloor2026 = 1100;  // no rating below this under WO 2026
-inline constexpr int kLargestE = 150;    // E with a braking surcharge, until 7 June 2026
-inline constexpr int kLargestK = 80;     // K from 8 June 2026
 
 // Sum of the table values of a rating against the opponents, in thousandths.
 int ExpectedScore(int rating, std::span<const int> opponents);
-
-// E by the rules until 7 June 2026 (E0, fB, SBr, the caps). An index below 1 counts as 1.
-Coefficient DevelopmentCoefficient(int r0, int age, int index, bool atLeastExpected);
-// K = K0 * b + a by the rules from 8 June 2026, rounded half up to one decimal, at most 80.
-// An index of 0 counts as 1, above 10 as "over 10".
-Coefficient KFactor(int r0, int age, int index, bool atLeastExpected);
-
-// Rn = R0 + 800 (W - We) / (E + n), rounded half up. Throws when E + n is 0.
-int NewRatingBis2026(int r0, long long e, int games, int points2, int expected);
-// Rn = R0 + K (W - We) with K in tenths, rounded half up, at least 1100.
-int NewRating2026(int r0, long long k10, int points2, int expected);
-
-// Whether games with points2 half points give a first rating: at least 5 games and more than
-// 0 points, until 7 June 2026 also less than all.
-bool FirstRatingAllowed(RuleSetId rules, int games, int points2);
-// The result Ri of the first rating's iteration made a first rating.
-int CorrectFirstRating(RuleSetId rules, int ri);
-// The one-time lift of a rating from a list before July 2026.
-int LiftRating(int r);
 
 // One staged player's game in the iteration: against a fellow staged player (his current
 // estimate) or against a fixed rating (a rated opponent, a leftover game).
