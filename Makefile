@@ -43,6 +43,7 @@ bench-run: build
 	$(BUILD)/bench/auswertung_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/turnier_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_suche_bench
 	$(BUILD)/bench/lists_bench
 
 # The rating lists' benchmarks at full size: the lists generated once into LISTS_DIR, outside the
@@ -52,6 +53,7 @@ bench-lists:
 	$(MAKE) build PRESET=bench BUILD=build-bench
 	test -f $(LISTS_DIR)/players_list_xml.zip || build-bench/tools/generate-lists $(LISTS_DIR)
 	PAVONA_LISTS_DIR=$(LISTS_DIR) build-bench/bench/lists_bench
+	PAVONA_LISTS_DIR=$(LISTS_DIR) QT_QPA_PLATFORM=offscreen build-bench/bench/ui_suche_bench
 
 FUZZ_SECONDS ?= 60
 FUZZ_TOURNAMENT_SECONDS ?= 45

@@ -20,6 +20,7 @@ namespace pavona::app {
 namespace {
 
 constexpr std::string_view kSettingsOption = "--settings-dir";
+constexpr std::string_view kDatabaseOption = "--db";
 
 std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
@@ -28,6 +29,13 @@ std::string Quoted(std::string_view text) {
 std::string NonEmptyDir(std::string_view value) {
     if (value.empty()) {
         throw Error("Die Option --settings-dir braucht ein Verzeichnis.");
+    }
+    return std::string(value);
+}
+
+std::string NonEmptyFile(std::string_view value) {
+    if (value.empty()) {
+        throw Error("Die Option --db braucht eine Datei.");
     }
     return std::string(value);
 }
@@ -97,6 +105,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.settingsDir = NonEmptyDir(args[++i]);
         } else if (arg.starts_with(kSettingsOption) && arg[kSettingsOption.size()] == '=') {
             options.settingsDir = NonEmptyDir(arg.substr(kSettingsOption.size() + 1));
+        } else if (arg == kDatabaseOption) {
+            options.database = NonEmptyFile(i + 1 < args.size() ? args[++i] : std::string_view());
+        } else if (arg.starts_with(kDatabaseOption) && arg[kDatabaseOption.size()] == '=') {
+            options.database = NonEmptyFile(arg.substr(kDatabaseOption.size() + 1));
         } else {
             options.unknown.emplace_back(arg);
         }
@@ -163,7 +175,7 @@ void RejectUnknownBeforeQt(const Options& options) {
 }
 
 std::string HelpText() {
-    return R"(Aufruf: Pavona2 [--settings-dir VERZEICHNIS]
+    return R"(Aufruf: Pavona2 [--settings-dir VERZEICHNIS] [--db DATEI]
 Pavona berechnet die Deutsche Wertungszahl (DWZ) nach einem Turnier.
 
 Optionen:
@@ -174,6 +186,9 @@ Optionen:
                   hält sie im Konfigurationsverzeichnis des Benutzers:
                   $XDG_CONFIG_HOME/pavona, sonst ~/.config/pavona (so startet
                   der Menüeintrag); ein Verzeichnis namens xdg heißt hier ./xdg
+      --db DATEI  sucht Spieler in der Wertungslisten-Datenbank DATEI statt in
+                  $XDG_DATA_HOME/pavona/wertungslisten.sqlite (sonst
+                  ~/.local/share/pavona/); ein Import legt sie an
   -h, --help      zeigt diese Hilfe
       --version   zeigt die Version
 

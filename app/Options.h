@@ -17,12 +17,14 @@ struct Options {
     bool version = false;
     // As given; none keeps the file in the start directory.
     std::optional<std::string> settingsDir;
+    // The rating lists' database the player search uses; none: the lists library's place.
+    std::optional<std::string> database;
     // Arguments that are not ours. Before Qt has taken its own (-platform and the like) they
     // may be Qt's; after that they are errors.
     std::vector<std::string> unknown;
 };
 
-// Throws pavona::Error for --settings-dir without a directory.
+// Throws pavona::Error for --settings-dir without a directory or --db without a file.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Throws pavona::Error naming the first unknown argument.

@@ -10,6 +10,7 @@
 #include "engine/Errors.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
+#include "ui/SucheListen.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     }
     if (options.settingsDir && !ChooseSettingsDir(*options.settingsDir)) {
         return 2;
+    }
+    if (options.database) {
+        SetRatingListPath(QFile::decodeName(options.database->c_str()));
     }
 
     QApplication::setWindowIcon(AppIcon());

@@ -108,6 +108,7 @@ BENCHMARK_CAPTURE(Search, OneLetter, "m")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, SurnameAndGivenPrefix, "mül h")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, ExactName, "Müller, Hans")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, RareLetter, "q")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, OneLetterAndARareGivenName, "m qx")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, NoneThere, "xyzzy")->Unit(benchmark::kMicrosecond);
 
 void LookupFideId(benchmark::State& state) {

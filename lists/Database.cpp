@@ -43,8 +43,15 @@ constexpr const char* kFideTable = R"(CREATE TABLE fide_players(
     fide_id INTEGER PRIMARY KEY, name TEXT NOT NULL, surname_f TEXT NOT NULL,
     given_f TEXT NOT NULL, federation TEXT, sex TEXT, passive INTEGER NOT NULL,
     birth_year INTEGER, elo INTEGER, fide_k INTEGER, title TEXT, flags TEXT))";
-constexpr const char* kFideIndexes =
-    "CREATE INDEX fide_by_name ON fide_players(passive, surname_f, given_f);";
+constexpr const char* kFideIndexes = R"(
+    CREATE INDEX fide_by_name ON fide_players(passive, surname_f, given_f);
+    CREATE INDEX fide_by_given ON fide_players(passive, given_f, surname_f);)";
+
+// A short surname prefix with a given name that few of its surnames have ("m qx") would scan
+// the whole surname range in name order; when the given name's range is small, the search
+// goes through it instead and sorts what it finds. Only FIDE's list is large enough to need it:
+// the DWZ list's surname ranges are scanned within a millisecond.
+constexpr std::int64_t kNarrowGiven = 5000;
 constexpr const char* kClubsTable = R"(CREATE TABLE clubs(
     code TEXT PRIMARY KEY, region TEXT, district TEXT, name TEXT) WITHOUT ROWID)";
 constexpr const char* kListsTable = R"(CREATE TABLE lists(
@@ -156,6 +163,14 @@ std::string_view SourceName(Source source) {
     return source == Source::Dwz ? "DWZ" : "FIDE";
 }
 
+std::string GermanDate(std::string_view iso) {
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') {
+        return std::string(iso);
+    }
+    return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
+           std::string(iso.substr(0, 4));
+}
+
 std::string FoldName(std::string_view text) {
     return auswertung::NormalisedName(text);
 }
@@ -246,6 +261,44 @@ struct Database::Impl {
             rows.push_back(RowOf(*statement));
         }
         return rows;
+    }
+
+    enum class Table { Dwz, Fide };
+
+    // The table's select, through the index by given name where asked and there.
+    std::string Select(Table table, bool byGiven) const {
+        std::string select(table == Table::Dwz ? kSelectDwz : kSelectFide);
+        if (byGiven) {
+            const std::string name = table == Table::Dwz ? "dwz_players p " : "fide_players p ";
+            select.replace(
+                select.find(name), name.size(),
+                name + "INDEXED BY " + (table == Table::Dwz ? "dwz" : "fide") + "_by_given ");
+        }
+        return select;
+    }
+
+    // Whether fewer than kNarrowGiven entries have a given name in the range (a table without
+    // the index by given name: never).
+    bool NarrowGiven(Table table, std::int64_t passive, const std::string& given,
+                     const std::string& givenEnd) const {
+        const char* index = table == Table::Dwz ? "dwz_by_given" : "fide_by_given";
+        sql::Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+        exists.Bind(1, index);
+        if (!exists.Step()) {
+            return false;
+        }
+        const std::string count =
+            std::string("SELECT count(*) FROM (SELECT 1 FROM ") +
+            (table == Table::Dwz ? "dwz_players" : "fide_players") + " INDEXED BY " + index +
+            " WHERE passive = ?1 AND given_f >= ?2 AND given_f < ?3 LIMIT ?4)";
+        auto& statement = prepared[count];
+        if (!statement) {
+            statement = std::make_unique<sql::Statement>(db, count);
+        }
+        statement->Bind(1, passive).Bind(2, given).Bind(3, givenEnd).Bind(4, kNarrowGiven);
+        const bool narrow = statement->Step() && statement->Int(0) < kNarrowGiven;
+        statement->Reset();
+        return narrow;
     }
 
     std::vector<Player> Players(std::vector<Ranked> rows) const {
@@ -427,6 +480,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
     ImportResult result;
     try {
         std::int64_t done = 0;
+        std::vector<std::string_view> keys;  // of the lists read so far
         Entry entry;
         while (input.Next(entry)) {
             Reader reader(*entry.stream, entry.name);
@@ -440,12 +494,10 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
                     "Die Kopfzeile passt zu keiner bekannten Liste (DWZ-Spielerliste "
                     "Version 1 oder 2, DWZ-Vereinsliste, FIDE-Liste als Text oder XML)");
             }
-            for (const ListInfo& earlier : result.lists) {
-                if (earlier.kind.starts_with(std::string(KindName(*kind)).substr(0, 12))) {
-                    throw InputError(entry.name, 0, 0,
-                                     "Die Datei enthält zwei Listen derselben Art");
-                }
+            if (std::find(keys.begin(), keys.end(), ListKey(*kind)) != keys.end()) {
+                throw InputError(entry.name, 0, 0, "Die Datei enthält zwei Listen derselben Art");
             }
+            keys.push_back(ListKey(*kind));
             Rebuild(db, *kind);
             TableSink sink(db, *kind, reader, progress, done);
             RunPipeline([&](Sink& to) { ReadList(*kind, reader, to); },
@@ -516,8 +568,10 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
                     "p.given_f >= ?3 AND p.given_f < ?4 ORDER BY p.surname_f, p.given_f, p.name "
                     "LIMIT ?5";
         std::vector<Ranked> stageRows;
-        for (const auto select : {kSelectDwz, kSelectFide}) {
-            auto rows = impl_->Query(select, where, [&](sql::Statement& s) {
+        for (const auto table : {Impl::Table::Dwz, Impl::Table::Fide}) {
+            const bool byGiven =
+                !exact && !given.empty() && impl_->NarrowGiven(table, passive, given, givenEnd);
+            auto rows = impl_->Query(impl_->Select(table, byGiven), where, [&](sql::Statement& s) {
                 s.Bind(1, passive).Bind(2, surname).Bind(3, given).Bind(4, givenEnd);
                 s.Bind(5, static_cast<std::int64_t>(limit - all.size()));
                 if (!exact) {

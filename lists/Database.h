@@ -22,6 +22,9 @@ enum class Source { Dwz, Fide };
 // "DWZ" or "FIDE", as the program shows it.
 std::string_view SourceName(Source source);
 
+// "2026-06-01" as "01.06.2026"; anything else as it is.
+std::string GermanDate(std::string_view isoDate);
+
 // One list entry. DWZ: one row per club membership (a player of two clubs has two rows with the
 // same DWZ and index). Empty text and missing numbers where the list gives none.
 struct Player {
@@ -76,6 +79,8 @@ struct ImportResult {
 // ~/.local/share/pavona/wertungslisten.sqlite.
 std::filesystem::path DefaultDatabasePath();
 
+// One connection to the database. An object is used by one thread at a time (it keeps its
+// prepared statements); a window that searches while another thread imports opens one each.
 class Database {
   public:
     enum class Mode {

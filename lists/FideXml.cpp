@@ -401,7 +401,8 @@ void ReadFideXml(Reader& reader, Sink& sink) {
     };
     try {
         while (!end) {
-            const std::size_t want = pending.size() + kBlockSize;
+            const std::size_t before = pending.size();
+            const std::size_t want = before + kBlockSize;
             while (pending.size() < want) {
                 const std::size_t n = reader.ReadRaw(chunk.get(), kReadSize);
                 if (n == 0) {
@@ -412,7 +413,13 @@ void ReadFideXml(Reader& reader, Sink& sink) {
             }
             std::size_t cut = pending.size();
             if (!end) {
-                const std::size_t at = pending.rfind(kPlayerEnd);
+                // Only the new bytes (and a tag's length before them) can hold a new end.
+                const std::size_t from =
+                    before > kPlayerEnd.size() ? before - kPlayerEnd.size() : 0;
+                std::size_t at = std::string_view(pending).substr(from).rfind(kPlayerEnd);
+                if (at != std::string::npos) {
+                    at += from;
+                }
                 if (at == std::string::npos) {
                     if (pending.size() > kMaxBlock) {
                         throw InputError(reader.fileName(), line, 0,

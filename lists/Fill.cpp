@@ -160,7 +160,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
             " nicht eindeutig, daher nichts übernommen: " + Joined(ambiguous, "; "));
     }
     if (fill.players > 0) {
-        fill.list = listName + " vom " + list->listDate + " (" + list->fileName + ")";
+        fill.list = listName + " vom " + GermanDate(list->listDate) + " (" + list->fileName + ")";
     }
     return fill;
 }

@@ -346,6 +346,13 @@ class FideTextList {
         title_ = Find("Tit");
         rating_ = Find("SRtng");
         k_ = Find("SK");
+        // The lists of one kind of play name their rating column by the month: which kind a
+        // file holds cannot be told from it, so only the combined list is read.
+        if (rating_ < 0 || k_ < 0) {
+            throw InputError(reader_.fileName(), 1, 0,
+                             "Die Kopfzeile der FIDE-Liste nennt keine Spalten „SRtng“ und „SK“; "
+                             "gelesen wird die kombinierte Liste (players_list_foa.txt)");
+        }
         birthday_ = Find("B-day");
         flag_ = Find("Flag");
         Record record;

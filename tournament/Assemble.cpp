@@ -248,9 +248,7 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
     }
     if (!t.lastDay && ageCounts) {
         missing.push_back(
-            fide ? "Kein Turnierdatum (weder 132 noch 052): alle Spieler gelten als über 18"
-                 : "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem laufenden "
-                   "Jahr");
+            "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem laufenden Jahr");
     }
     return missing;
 }

@@ -8,6 +8,7 @@
 #include "ui/Dwzext.h"
 #include "ui/Dwzform.h"
 #include "ui/Savnam.h"
+#include "ui/Suche.h"
 #include "ui/Tdwzunit.h"
 #include "ui/Toolkit.h"
 #include "ui/Unit4.h"
@@ -82,6 +83,7 @@ AppWindows::AppWindows() {
          std::initializer_list<QWidget*>{Form2, SchalterForm, Form3, SaveName, EKoDialog}) {
         NotQuittingOnClose(window);
     }
+    AttachPlayerSearch();
 }
 
 AppWindows::~AppWindows() {

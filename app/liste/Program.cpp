@@ -4,12 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "pavona/Version.h"
 #include "tournament/Errors.h"
 #include "tournament/Text.h"
-
-#ifndef PAVONA_VERSION
-#define PAVONA_VERSION "0"
-#endif
 
 namespace pavona::liste {
 
@@ -60,7 +57,7 @@ std::string Ids(const Player& p) {
 }
 
 std::string ListOf(const Player& p) {
-    return std::string(lists::SourceName(p.source)) + " " + p.listDate;
+    return std::string(lists::SourceName(p.source)) + " " + lists::GermanDate(p.listDate);
 }
 
 void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
@@ -113,7 +110,8 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
         first = false;
         std::vector<std::pair<std::string, std::string>> fields = {
             {"Name", p.name},
-            {"Liste", std::string(lists::SourceName(p.source)) + " vom " + p.listDate}};
+            {"Liste",
+             std::string(lists::SourceName(p.source)) + " vom " + lists::GermanDate(p.listDate)}};
         const auto add = [&](const std::string& label, const std::string& value) {
             if (!value.empty() && value != "–") {
                 fields.emplace_back(label, value);
@@ -153,8 +151,8 @@ void Status(const Database& db, std::ostream& out) {
     std::vector<std::vector<std::string>> rows = {
         {"Liste", "Stand", "Einträge", "Datei", "Eingelesen", "Prüfsumme"}};
     for (const auto& l : lists) {
-        rows.push_back(
-            {l.kind, l.listDate, Thousands(l.players), l.fileName, l.importedAt, l.fileHash});
+        rows.push_back({l.kind, lists::GermanDate(l.listDate), Thousands(l.players), l.fileName,
+                        l.importedAt, l.fileHash});
     }
     PrintTable(out, rows, {false, false, true, false, false, false});
 }
@@ -179,9 +177,9 @@ void Import(Database& db, const std::vector<std::string>& files, std::ostream& o
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const auto& list : result.lists) {
-            out << list.kind << " vom " << list.listDate << ": " << Thousands(list.players)
-                << " Einträge aus " << list.fileName << " (" << auswertung::GermanNumber(seconds, 1)
-                << " s)\n";
+            out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
+                << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
+                << auswertung::GermanNumber(seconds, 1) << " s)\n";
         }
     }
 }
@@ -367,7 +365,7 @@ Exit-Status ist dann 2.
 }
 
 std::string VersionText() {
-    return "pavona-liste " PAVONA_VERSION "\n";
+    return std::string(kProgram) + " " + kVersion + "\n";
 }
 
 void Run(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {

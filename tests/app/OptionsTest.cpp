@@ -81,6 +81,19 @@ TEST(ParseOptions, SettingsDirWithoutADirectoryIsRefused) {
     }
 }
 
+TEST(ParseOptions, DatabaseNamesTheRatingListsFile) {
+    EXPECT_EQ(ParseOptions({"--db", "listen.sqlite"}).database, "listen.sqlite");
+    EXPECT_EQ(ParseOptions({"--db=/tmp/a b.sqlite", "--settings-dir", "x"}).database,
+              "/tmp/a b.sqlite");
+    EXPECT_EQ(ParseOptions({}).database, std::nullopt);
+    EXPECT_EQ(ParseOptions({"--dbx"}).unknown, std::vector<std::string>{"--dbx"});
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--db"}, {"--db="}, {"--db", ""}}) {
+        EXPECT_EQ(ErrorOf([&] { ParseOptions(args); }), "Die Option --db braucht eine Datei.")
+            << ::testing::PrintToString(args);
+    }
+}
+
 TEST(RejectUnknown, NamesTheFirstArgumentNotOurs) {
     EXPECT_EQ(ErrorOf([] { RejectUnknown(ParseOptions({"--help"})); }), "(no error)");
     EXPECT_EQ(ErrorOf([] {

@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/Errors.h"
@@ -176,6 +180,11 @@ TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
         {"unknown.txt", "Hallo Welt\n", "unknown.txt: Zeile 1, Spalte 1: Die Kopfzeile passt zu"},
         {"fide.txt", kFideHeader + FideLine("12x", "Ng, Li", "SGP", "1500", "20", "", ""),
          "fide.txt: Zeile 2, Spalte 1: „12x“ in der Spalte ID Number ist keine gültige Zahl"},
+        {"standard.txt",
+         "ID Number      Name                              Fed Sex Tit  WTit OTit FOA JUN26 Gms  K "
+         "B-day Flag\n",
+         "standard.txt: Zeile 1: Die Kopfzeile der FIDE-Liste nennt keine Spalten „SRtng“ und "
+         "„SK“"},
         {"tag.xml", "<playerslist><player><fideid>1</fideid><name>A, B</nam></player>",
          "tag.xml: Zeile 1, Spalte 52: Die XML-Datei ist fehlerhaft: schließendes Element passt "
          "nicht"},
@@ -201,6 +210,11 @@ TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
         truncated.starts_with("Die ZIP-Datei „kaputt.zip“ ist beschädigt oder "
                               "unvollständig"))
         << truncated;
+    const std::string twice = Failure(
+        db,
+        scratch.Zip("zwei.zip", {{"a.csv", kDwzHeader1 + row},
+                                 {"b.csv", kDwzHeader2 + "1,C0327,3,A,\"X,Y\",M,D,,,,,,,,\n"}}));
+    EXPECT_EQ(twice, "zwei.zip/b.csv: Die Datei enthält zwei Listen derselben Art");
     EXPECT_EQ(Names(db.Search("alt")), (std::vector<std::string>{"Alt, Anton"}));
     EXPECT_EQ(db.Status().at(0).fileName, "good.csv");
 }
@@ -215,6 +229,13 @@ TEST_F(DatabaseTest, ALongLineIsRefusedWithBoundedMemory) {
     EXPECT_EQ(message,
               "lang.csv: Zeile 2: Die Zeile ist länger als 65536 Zeichen; so sieht "
               "keine Wertungsliste aus");
+    // The same in XML: no </player> to cut a block at within 64 MB.
+    const auto xml = scratch.Path("lang.xml");
+    { std::ofstream(xml, std::ios::binary) << "<playerslist><player><name>"; }
+    std::filesystem::resize_file(xml, std::uintmax_t{2} << 30);
+    EXPECT_EQ(Failure(db, xml),
+              "lang.xml: Zeile 1: Hier endet auf 64 MB kein <player>-Element; so sieht die "
+              "FIDE-Liste nicht aus");
 }
 
 TEST_F(DatabaseTest, ACancelledImportKeepsThePreviousList) {
@@ -242,6 +263,34 @@ TEST_F(DatabaseTest, ACancelledImportKeepsThePreviousList) {
     // Another reader meanwhile sees the same.
     Database reader(dbPath, Database::Mode::ReadOnly);
     EXPECT_EQ(reader.Status().at(0).players, 1);
+}
+
+TEST_F(DatabaseTest, AKilledImportLeavesThePreviousListComplete) {
+    {
+        Database db(dbPath);
+        db.Import(scratch.Write("alt.csv", kDwzHeader1 + "C0001,1,A,\"Alt,Anton\",M,D,,,,,,,,\n"));
+    }
+    std::string rows;
+    for (int i = 0; i < 10000; ++i) {
+        rows += "C0327," + std::to_string(i) + ",A,\"Neu,Nina\",W,D,1990,,1600,5,,,,\n";
+    }
+    const auto file = scratch.Write("neu.csv", kDwzHeader1 + rows);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database db(dbPath);
+        db.Import(file, [](const Progress&) {
+            ::kill(::getpid(), SIGKILL);  // midway, rows written but not committed
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Database db(dbPath);
+    EXPECT_EQ(Names(db.Search("alt")), (std::vector<std::string>{"Alt, Anton"}));
+    EXPECT_TRUE(db.Search("neu").empty());
+    EXPECT_EQ(db.Status().at(0).fileName, "alt.csv");
 }
 
 TEST_F(DatabaseTest, ForeignAndNewerFilesAreRefusedUnchanged) {
