@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Fd.h"
 #include "engine/Errors.h"
 #include "lists/Input.h"
 #include "lists/Readers.h"
@@ -48,11 +49,12 @@ void Read(Reader& reader, ListKind fallback) {
 void Fuzz(std::string_view bytes) {
     const std::string_view list = FUZZ_LIST;
     if (list == "zip") {
-        // The ZIP reader wants a file: the bytes go to one in memory.
-        const int fd = memfd_create("fuzz.zip", 0);
-        Require(fd >= 0);
-        Require(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-        ListFile file("/proc/self/fd/" + std::to_string(fd));
+        // The ZIP reader wants a file: the bytes go to one in memory. It must be closed when a
+        // reader throws too, or the descriptors run out after some ten thousand inputs.
+        const pavona::base::Fd fd(memfd_create("fuzz.zip", 0));
+        Require(static_cast<bool>(fd));
+        Require(write(fd.Get(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+        ListFile file("/proc/self/fd/" + std::to_string(fd.Get()));
         Entry entry;
         while (file.Next(entry)) {
             Reader reader(*entry.stream, entry.name);
@@ -60,7 +62,6 @@ void Fuzz(std::string_view bytes) {
                 Read(reader, ListKind::DwzPlayers1);
             }
         }
-        close(fd);
         return;
     }
     MemoryStream stream(bytes);
