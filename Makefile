@@ -42,6 +42,7 @@ bench-run: build
 	$(BUILD)/bench/settings_bench
 	$(BUILD)/bench/auswertung_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/turnier_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_suche_bench
 	$(BUILD)/bench/lists_bench
 

@@ -29,6 +29,7 @@ endfunction()
 pavona_gzip(${pavona_out}/changelog ${pavona_out}/changelog.gz)
 pavona_gzip(${pavona_data}/man/Pavona2.1 ${pavona_out}/Pavona2.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-auswertung.1 ${pavona_out}/pavona-auswertung.1.gz)
+pavona_gzip(${pavona_data}/man/pavona-turnier.1 ${pavona_out}/pavona-turnier.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-liste.1 ${pavona_out}/pavona-liste.1.gz)
 add_custom_target(pavona_gzipped ALL DEPENDS ${pavona_gzipped})
 
@@ -54,6 +55,20 @@ if(TARGET Pavona2)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     install(FILES ${pavona_data}/icons/${PAVONA_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+# The tournament window: its own menu entry and icon beside Pavona's.
+set(PAVONA_TURNIER_ID "de.pavona.Turnier")
+if(TARGET pavona-turnier)
+    install(TARGETS pavona-turnier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    pavona_install_man(pavona-turnier.1)
+    install(FILES ${pavona_data}/${PAVONA_TURNIER_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES ${pavona_data}/icons/${size}/${PAVONA_TURNIER_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    install(FILES ${pavona_data}/icons/${PAVONA_TURNIER_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 if(TARGET pavona-auswertung)
@@ -84,8 +99,9 @@ während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
 Regelwerke: klassisch, die Wertungsordnung des Schachbunds bis zum 7. Juni
 2026 oder ab dem 8. Juni 2026, und die Elo der FIDE.
 Das Turnierprogramm pavona-auswertung wertet ganze Turniere aus einer
-TRF-Datei nach denselben Regelwerken aus, pavona-liste liest die
-Wertungslisten des Schachbunds und der FIDE ein.]=])
+TRF-Datei nach denselben Regelwerken aus, die Pavona Turnierauswertung
+(pavona-turnier) dasselbe im Fenster, mit Druck und PDF; pavona-liste liest
+die Wertungslisten des Schachbunds und der FIDE ein.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

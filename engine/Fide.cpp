@@ -189,6 +189,7 @@ TournamentResult EvaluateFideTournament(const RuleSetInfo& info, const Tournamen
         TournamentPlayerResult& out = result.players.emplace_back();
         for (const TournamentGame& g : p.games) {
             const auto& rating = t.players[static_cast<std::size_t>(g.opponent)].fideRating;
+            out.counted.push_back(rating);  // every game against a FIDE-rated opponent counts
             if (rating) {
                 opponents.push_back(*rating);
                 points += g.points;

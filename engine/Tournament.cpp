@@ -191,6 +191,7 @@ NewPlayers SolveNewPlayers(const Prepared& p, const std::vector<int>& rating) {
 struct Counted {
     std::vector<int> opponents;
     double points = 0;
+    std::vector<std::optional<int>> perGame;  // aligned with the player's games
 };
 
 Counted CountedGames(const Prepared& p, std::size_t i, const std::vector<int>& rating,
@@ -203,8 +204,10 @@ Counted CountedGames(const Prepared& p, std::size_t i, const std::vector<int>& r
         } else if (first[o]) {
             c.opponents.push_back(*first[o]);
         } else {
+            c.perGame.emplace_back();
             continue;
         }
+        c.perGame.emplace_back(c.opponents.back());
         c.points += g.points;
     }
     return c;
@@ -262,6 +265,7 @@ TournamentResult EvaluateClassicTournament(const RuleSetInfo& info, const Tourna
         PlayerInput in = RatedInput(p, i, c);
         TournamentPlayerResult& r = out.players[i];
         r.result = info.evaluatePlayer(info, in);
+        r.counted = std::move(c.perGame);
         first[i] = r.result.newRating;
         r.stage = first[i] ? 1 : 0;
     }
@@ -269,11 +273,13 @@ TournamentResult EvaluateClassicTournament(const RuleSetInfo& info, const Tourna
         TournamentPlayerResult& r = out.players[i];
         r.age = p.age[i];
         if (p.r0[i]) {
-            const Counted c = CountedGames(p, i, rating, first);
+            Counted c = CountedGames(p, i, rating, first);
             r.oldRating = p.r0[i];
             r.result = info.evaluatePlayer(info, RatedInput(p, i, c));
+            r.counted = std::move(c.perGame);
         } else if (!first[i]) {
             r.leftover = KeptGames(p, i, rating, first);
+            r.counted = CountedGames(p, i, rating, first).perGame;
         }
     }
     return out;
@@ -319,10 +325,11 @@ TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tou
         TournamentPlayerResult& r = out.players[i];
         r.age = p.age[i];
         if (p.r0[i]) {
-            const Counted c = CountedGames(p, i, counted, fresh.first);
+            Counted c = CountedGames(p, i, counted, fresh.first);
             r.oldRating = p.r0[i];
             r.result = federation::EvaluatePlayer(*p.rules, RatedInput(p, i, c));
             r.result.performance = performance[i];
+            r.counted = std::move(c.perGame);
             continue;
         }
         r.stage = fresh.stage[i];
@@ -344,8 +351,11 @@ TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tou
                 const auto o = static_cast<std::size_t>(g.opponent);
                 if (p.r0[o] || fresh.stage[o] != 0) {
                     points += g.points;
-                    sum += p.r0[o] ? iteratedWith[o] : *fresh.iterated[o];
+                    r.counted.emplace_back(p.r0[o] ? iteratedWith[o] : *fresh.iterated[o]);
+                    sum += *r.counted.back();
                     ++games;
+                } else {
+                    r.counted.emplace_back();
                 }
             }
             res.games = games;
@@ -357,6 +367,7 @@ TournamentResult EvaluateFederationTournament(const RuleSetInfo& info, const Tou
         } else {
             // The games he keeps are the ones that count now.
             r.leftover = KeptGames(p, i, rating, fresh.first);
+            r.counted = CountedGames(p, i, rating, fresh.first).perGame;
             res.games = static_cast<int>(r.leftover.size());
             double sum = 0;
             for (const LeftoverGame& g : r.leftover) {

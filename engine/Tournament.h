@@ -74,6 +74,9 @@ struct TournamentPlayerResult {
     // Where no first rating came: the earlier leftover games and this tournament's games
     // against rated players (at R0) and new players who got a first rating (at that rating).
     std::vector<LeftoverGame> leftover;
+    // For each of his games (in the order of TournamentPlayer::games) the opponent's rating as
+    // the evaluation counted it; none where the game did not count.
+    std::vector<std::optional<int>> counted;
 };
 
 struct TournamentResult {

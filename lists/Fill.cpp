@@ -99,7 +99,17 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
     if (!given && !std::filesystem::exists(file, error)) {
         return fill;
     }
-    const Database db(file, Database::Mode::ReadOnly);
+    const Database db = [&] {
+        try {
+            return Database(file, Database::Mode::ReadOnly);
+        } catch (const Error& e) {
+            if (given) {
+                throw;
+            }
+            // The user named no database: tell him how to go without.
+            throw Error(std::string(e.what()) + " (ohne die Wertungslisten: --ohne-liste)");
+        }
+    }();
     const bool fide = Info(rules).fideRatings;
     const Source source = fide ? Source::Fide : Source::Dwz;
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";

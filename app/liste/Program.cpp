@@ -151,8 +151,11 @@ void Status(const Database& db, std::ostream& out) {
     std::vector<std::vector<std::string>> rows = {
         {"Liste", "Stand", "Einträge", "Datei", "Eingelesen", "Prüfsumme"}};
     for (const auto& l : lists) {
+        // "2026-06-03 18:04:11" as "03.06.2026 18:04:11"
+        const std::string imported =
+            lists::GermanDate(l.importedAt.substr(0, 10)) + l.importedAt.substr(10);
         rows.push_back({l.kind, lists::GermanDate(l.listDate), Thousands(l.players), l.fileName,
-                        l.importedAt, l.fileHash});
+                        imported, l.fileHash});
     }
     PrintTable(out, rows, {false, false, true, false, false, false});
 }

@@ -124,5 +124,17 @@ TEST_F(TournamentFillTest, UnderFideEloAndKComeFromTheFideList) {
     EXPECT_TRUE(Contains(r.err, "Nicht in der FIDE-Liste gefunden (15 Spieler)")) << r.err;
 }
 
+TEST_F(TournamentFillTest, TheDefaultDatabaseIsUsedWhereItIsAndSaysHowToGoWithout) {
+    setenv("XDG_DATA_HOME", scratch.Path("daten").c_str(), 1);
+    EXPECT_EQ(Evaluate({kTrf}).status, 0);  // none there: no lists, no error
+    std::filesystem::create_directories(scratch.Path("daten/pavona"));
+    scratch.Write("daten/pavona/wertungslisten.sqlite", "kein SQLite");
+    const auto r = Evaluate({kTrf});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Contains(r.err, "(ohne die Wertungslisten: --ohne-liste)")) << r.err;
+    EXPECT_EQ(Evaluate({kTrf, "--ohne-liste"}).status, 0);
+    unsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace
 }  // namespace pavona::lists

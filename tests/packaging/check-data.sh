@@ -13,6 +13,16 @@ grep -qx "Exec=Pavona2 --settings-dir=xdg" "$src/data/$id.desktop" ||
     problem "the menu entry does not start with the user's configuration directory"
 grep -qx "Icon=$id" "$src/data/$id.desktop" || problem "the menu entry names another icon"
 
+# The tournament window's entry and icon.
+turnier=de.pavona.Turnier
+out=$(desktop-file-validate "$src/data/$turnier.desktop" 2>&1) || problem "desktop-file-validate $turnier"
+[[ -z "$out" ]] || problem "desktop-file-validate $turnier: $out"
+grep -qx "Exec=pavona-turnier %f" "$src/data/$turnier.desktop" ||
+    problem "the tournament entry starts something else"
+grep -qx "Icon=$turnier" "$src/data/$turnier.desktop" || problem "the tournament entry names another icon"
+grep -qx "Name=Pavona Turnierauswertung" "$src/data/$turnier.desktop" ||
+    problem "the tournament entry has another name"
+
 appstreamcli validate --no-net "$build/data/$id.metainfo.xml" || problem "appstreamcli validate"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$build/data/$id.metainfo.xml" || problem "the metadata launches another desktop entry"
@@ -22,9 +32,11 @@ for page in "$src"/data/man/*.1; do
     [[ -z "$out" ]] || problem "$(basename "$page"): $out"
 done
 
-rsvg-convert "$src/data/icons/$id.svg" >/dev/null || problem "the SVG icon does not render"
-for size in 16 22 24 32 48 64 128 256; do
-    file "$src/data/icons/$size/$id.png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
-        problem "icon $size: $(file -b "$src/data/icons/$size/$id.png")"
+for icon in $id $turnier; do
+    rsvg-convert "$src/data/icons/$icon.svg" >/dev/null || problem "the SVG icon $icon does not render"
+    for size in 16 22 24 32 48 64 128 256; do
+        file "$src/data/icons/$size/$icon.png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+            problem "icon $icon $size: $(file -b "$src/data/icons/$size/$icon.png")"
+    done
 done
 exit $fail

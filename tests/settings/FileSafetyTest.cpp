@@ -338,6 +338,9 @@ TEST_F(FileSafety, ManyWritersAtOnceLoseNothing) {
     for (int w = 0; w < kWriters; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // What is tested is that nothing is lost; on a loaded machine (the sanitizer build
+            // beside the other tests) a writer may wait longer than the program's patience.
+            file::SetLockPatience(std::chrono::minutes(5));
             int status = 0;
             try {
                 for (int e = 0; e < kEntries; ++e) {

@@ -27,7 +27,11 @@ void ShowError(const QString& message) {
         ErrorSink()(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kAppTitle), message, QMessageBox::Ok,
+    // The running program's name: Pavona 2 sets it to kAppTitle, the tournament window its own.
+    const QString title = QApplication::applicationName().isEmpty()
+                              ? QString::fromUtf8(kAppTitle)
+                              : QApplication::applicationName();
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -1,0 +1,80 @@
+#include "app/turnier/Start.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include "engine/Errors.h"
+
+#ifndef PAVONA_VERSION
+#define PAVONA_VERSION "0"
+#endif
+
+namespace turnier {
+
+StartOptions ParseStart(const std::vector<std::string>& arguments) {
+    StartOptions o;
+    bool endOfOptions = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+            if (!o.trf.empty()) {
+                throw pavona::Error("Nur eine Turnierdatei, nicht auch „" + arg + "“");
+            }
+            o.trf = arg;
+        } else if (arg == "--") {
+            endOfOptions = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--players" || arg == "-p") {
+            if (i + 1 >= arguments.size()) {
+                throw pavona::Error("Zur Option --players fehlt die Spielerdatei");
+            }
+            o.players = arguments[++i];
+        } else if (arg.starts_with("--players=")) {
+            o.players = arg.substr(10);
+        } else {
+            throw pavona::Error("Unbekannte Option „" + arg +
+                                "“; pavona-turnier --help zeigt die "
+                                "möglichen");
+        }
+    }
+    if (!o.players.empty() && o.trf.empty()) {
+        throw pavona::Error("Eine Spielerdatei nur mit einer Turnierdatei");
+    }
+    return o;
+}
+
+std::string StartHelp() {
+    return R"(Aufruf: pavona-turnier [TURNIER.trf] [--players SPIELER.csv]
+
+Pavona Turnierauswertung: wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder
+TRF26) in einem Fenster aus, nach den Regeln, die pavona-auswertung anwendet. Fehlende DWZ,
+Indizes, Geburtsjahre und K-Faktoren lassen sich in der Tabelle eintragen; die Auswertung
+geht als CSV, JSON, PDF oder auf den Drucker.
+
+Optionen:
+  --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
+  --help           diese Hilfe
+  --version        die Version
+)";
+}
+
+std::string StartVersion() {
+    return std::string("pavona-turnier ") + PAVONA_VERSION + "\n";
+}
+
+std::unique_ptr<TurnierWindow> CreateWindow(const StartOptions& options) {
+    auto window = std::make_unique<TurnierWindow>();
+    if (!options.trf.empty()) {
+        window->OpenTrf(QFile::decodeName(options.trf.c_str()));
+        if (window->session().Open() && !options.players.empty()) {
+            window->OpenPlayers(QFile::decodeName(options.players.c_str()));
+        }
+    }
+    return window;
+}
+
+}  // namespace turnier

@@ -1,0 +1,30 @@
+#pragma once
+// pavona-turnier's start: the command line, and the window created and filled as the program
+// does it (the tests start it the same way).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/turnier/TurnierWindow.h"
+
+namespace turnier {
+
+struct StartOptions {
+    std::string trf;      // empty: none
+    std::string players;  // empty: none
+    bool help = false;
+    bool version = false;
+};
+
+// pavona-turnier [TURNIER.trf] [--players SPIELER.csv]; throws pavona::Error with a German
+// message for anything else.
+StartOptions ParseStart(const std::vector<std::string>& arguments);
+std::string StartHelp();
+std::string StartVersion();
+
+// The window with the files of the command line opened; an unreadable file shows its message
+// and leaves the window empty.
+std::unique_ptr<TurnierWindow> CreateWindow(const StartOptions& options);
+
+}  // namespace turnier

@@ -1,0 +1,64 @@
+// The README's pictures of the tournament window: run by tools/turnier-screenshots under Xvfb.
+// turnier_screenshots TURNIER.trf SPIELER.csv OUTDIR
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include "app/turnier/Start.h"
+#include "ui/turnier/PlayerTableModel.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        return 2;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    turnier::StartOptions options;
+    options.trf = argv[1];
+    options.players = argv[2];
+    const auto window = turnier::CreateWindow(options);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        return 1;
+    }
+    const auto choose = [&](int row) {
+        auto* sorted = qobject_cast<QSortFilterProxyModel*>(window->table()->model());
+        window->table()->setCurrentIndex(
+            sorted->mapFromSource(window->model()->index(row, turnier::PlayerTableModel::Name)));
+        QTest::qWait(200);
+    };
+    choose(4);
+    window->grab().save(out + QStringLiteral("/turnier.png"));
+    choose(13);
+    window->grab().save(out + QStringLiteral("/turnier-neuer-spieler.png"));
+    window->pagePerPlayerAction()->setChecked(true);
+    window->WritePdf(out + QStringLiteral("/turnier-bericht.pdf"));
+    QTimer::singleShot(1500, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            preview->grab().save(out + QStringLiteral("/turnier-vorschau.png"));
+            preview->reject();
+        }
+    });
+    QMetaObject::invokeMethod(window.get(), [&] {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Druck&vorschau …")) {
+                action->trigger();
+            }
+        }
+    });
+    QTimer::singleShot(4000, &app, &QApplication::quit);
+    return QApplication::exec();
+}

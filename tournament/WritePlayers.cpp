@@ -1,0 +1,55 @@
+#include "tournament/WritePlayers.h"
+
+#include <optional>
+
+namespace pavona::auswertung {
+
+namespace {
+
+std::string Field(const std::string& text) {
+    if (text.find_first_of(";\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string Number(const std::optional<int>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+std::string Points(double points) {
+    return points == 0.5 ? "0,5" : points >= 1 ? "1" : "0";
+}
+
+}  // namespace
+
+std::string FormatPlayersCsv(const AssembledTournament& a) {
+    std::string out = "\xEF\xBB\xBFName;FIDE-ID;DWZ;Index;Geburtsjahr;K;Restpartien\r\n";
+    for (std::size_t i = 0; i < a.tournament.players.size(); ++i) {
+        const TournamentPlayer& p = a.tournament.players[i];
+        const PlayerSources& s = a.sources[i];
+        std::string leftover;
+        for (const LeftoverGame& g : p.leftover) {
+            if (!leftover.empty()) {
+                leftover += ' ';
+            }
+            leftover += std::to_string(g.opponentRating) + ":" + Points(g.points);
+        }
+        const std::optional<int> index =
+            p.dwz && s.index != Source::Default ? std::optional<int>(p.index) : std::nullopt;
+        const std::optional<int> birthYear =
+            s.birthYear != Source::Default ? p.birthYear : std::nullopt;
+        out += Field(p.name) + ";" + Field(p.fideId) + ";" + Number(p.dwz) + ";" + Number(index) +
+               ";" + Number(birthYear) + ";" + Number(p.fideK) + ";" + leftover + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace pavona::auswertung

@@ -1,0 +1,440 @@
+#include "ui/turnier/Session.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "app/auswertung/Files.h"
+#include "app/auswertung/Output.h"
+#include "app/auswertung/Program.h"
+#include "engine/Errors.h"
+#include "tournament/Assemble.h"
+#include "tournament/WritePlayers.h"
+
+namespace turnier {
+
+namespace {
+
+namespace aw = pavona::auswertung;
+
+// A value as the files (or the window) give it; none where the evaluation uses the rules'
+// stand-in (an index of 1, an adult's age).
+std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field field) {
+    const pavona::TournamentPlayer& p = a.tournament.players[i];
+    const aw::PlayerSources& s = a.sources[i];
+    switch (field) {
+        case Field::Dwz:
+            return p.dwz;
+        case Field::Index:
+            return s.index == aw::Source::Default ? std::nullopt : std::optional<int>(p.index);
+        case Field::BirthYear:
+            return s.birthYear == aw::Source::Default ? std::nullopt : p.birthYear;
+        case Field::FideK:
+            return p.fideK;
+    }
+    return std::nullopt;
+}
+
+// Sets a value; a value set in the window counts as the players file's, where saving puts it.
+// None brings back the assembly's stand-in.
+void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value,
+         aw::Source from = aw::Source::PlayersFile) {
+    pavona::TournamentPlayer& p = a.tournament.players[i];
+    aw::PlayerSources& s = a.sources[i];
+    const auto source = [&value, from](auto none) { return value ? from : none; };
+    switch (field) {
+        case Field::Dwz:
+            p.dwz = value;
+            s.dwz = value ? std::optional<aw::Source>(from) : std::nullopt;
+            break;
+        case Field::Index:
+            p.index = value.value_or(1);
+            s.index = source(aw::Source::Default);
+            break;
+        case Field::BirthYear:
+            p.birthYear = value;
+            s.birthYear = source(aw::Source::Default);
+            break;
+        case Field::FideK:
+            p.fideK = value;
+            s.fideK = value ? std::optional<aw::Source>(from) : std::nullopt;
+            break;
+    }
+}
+
+// One value and its source as another assembly has it.
+void Restore(aw::AssembledTournament& to, const aw::AssembledTournament& from, std::size_t i,
+             Field field) {
+    pavona::TournamentPlayer& p = to.tournament.players[i];
+    const pavona::TournamentPlayer& q = from.tournament.players[i];
+    aw::PlayerSources& s = to.sources[i];
+    const aw::PlayerSources& r = from.sources[i];
+    switch (field) {
+        case Field::Dwz:
+            p.dwz = q.dwz;
+            s.dwz = r.dwz;
+            break;
+        case Field::Index:
+            p.index = q.index;
+            s.index = r.index;
+            break;
+        case Field::BirthYear:
+            p.birthYear = q.birthYear;
+            s.birthYear = r.birthYear;
+            break;
+        case Field::FideK:
+            p.fideK = q.fideK;
+            s.fideK = r.fideK;
+            break;
+    }
+}
+
+// The ranges a value can have; the readers take what the files give, a typed value is checked.
+void CheckRange(Field field, int value) {
+    const auto refuse = [](const char* what, int low, int high) {
+        throw pavona::Error(std::string(what) + " zwischen " + std::to_string(low) + " und " +
+                            std::to_string(high) + " eingeben");
+    };
+    switch (field) {
+        case Field::Dwz:
+            if (value < 1 || value > 3000) {
+                refuse("Bitte eine DWZ", 1, 3000);
+            }
+            break;
+        case Field::Index:
+            if (value < 1 || value > 999) {
+                refuse("Bitte einen Index", 1, 999);
+            }
+            break;
+        case Field::BirthYear:
+            if (value < 1900 || value > 2100) {
+                refuse("Bitte ein Geburtsjahr", 1900, 2100);
+            }
+            break;
+        case Field::FideK:
+            if (value < 1 || value > 40) {
+                refuse("Bitte einen K-Faktor", 1, 40);
+            }
+            break;
+    }
+}
+
+std::vector<std::array<Source, kFields>> NoEdits(std::size_t players) {
+    std::array<Source, kFields> none;
+    none.fill(Source::None);
+    return std::vector<std::array<Source, kFields>>(players, none);
+}
+
+// "Lindner, Jonas" -> the folded surname and given name.
+std::pair<std::string, std::string> FoldedName(const std::string& name) {
+    const std::size_t comma = name.find(',');
+    if (comma == std::string::npos) {
+        return {pavona::lists::FoldName(name), {}};
+    }
+    return {pavona::lists::FoldName(name.substr(0, comma)),
+            pavona::lists::FoldName(name.substr(comma + 1))};
+}
+
+}  // namespace
+
+void Session::OpenTrf(const std::string& path) {
+    aw::TrfFile trf = aw::ReadTrf(aw::ReadFile(path), path);
+    aw::AssembledTournament assembled = aw::AssembleTournament(trf, nullptr);
+    std::optional<RuleSetId> byDate;
+    std::string message;
+    try {
+        byDate = aw::ChooseRules(aw::Options{}, assembled.tournament, path);
+    } catch (const pavona::Error&) {
+        message =
+            "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 noch "
+            "Zeile 052); das Regelwerk bitte selbst wählen.";
+    }
+    Session next = *this;
+    next.open_ = true;
+    next.trfPath_ = path;
+    next.playersPath_.clear();
+    next.trf_ = std::move(trf);
+    next.current_ = assembled;
+    next.withFile_ = std::move(assembled);
+    next.set_ = NoEdits(next.current_.tournament.players.size());
+    next.rulesByDate_ = byDate;
+    next.rulesMessage_ = message;
+    next.unsaved_ = false;
+    next.list_.clear();
+    if (byDate) {
+        next.rules_ = *byDate;
+    }
+    next.Evaluate();
+    *this = std::move(next);
+}
+
+void Session::OpenPlayers(const std::string& path) {
+    if (!open_) {
+        throw pavona::Error("Bitte zuerst eine Turnierdatei öffnen");
+    }
+    const aw::PlayersFile players = aw::ReadPlayersCsv(aw::ReadFile(path), path);
+    aw::AssembledTournament assembled = aw::AssembleTournament(trf_, &players);
+    Session next = *this;
+    next.playersPath_ = path;
+    next.unsaved_ = false;
+    next.list_.clear();
+    next.current_ = assembled;
+    next.withFile_ = std::move(assembled);
+    next.set_ = NoEdits(next.current_.tournament.players.size());
+    next.Evaluate();
+    *this = std::move(next);
+}
+
+std::vector<std::string> Session::Notices() const {
+    std::vector<std::string> notices = current_.notices;
+    for (std::string& missing : aw::MissingValues(current_, rules_)) {
+        notices.push_back(std::move(missing));
+    }
+    return notices;
+}
+
+void Session::SetRules(RuleSetId rules) {
+    const RuleSetId old = rules_;
+    rules_ = rules;
+    if (open_) {
+        try {
+            Evaluate();
+        } catch (...) {
+            rules_ = old;
+            Evaluate();
+            throw;
+        }
+    }
+}
+
+void Session::SetLift(bool lift) {
+    lift_ = lift;
+    if (open_) {
+        Evaluate();
+    }
+}
+
+void Session::SetTarget(std::optional<int> target) {
+    target_ = target;
+    if (open_) {
+        Forecasts();
+    }
+}
+
+void Session::Edit(std::size_t player, Field field, std::optional<int> value) {
+    if (value) {
+        CheckRange(field, *value);
+    }
+    SetValues(player, {{field, value}}, Source::Edited);
+}
+
+void Session::Assign(std::size_t player,
+                     const std::vector<std::pair<Field, std::optional<int>>>& values,
+                     Source source) {
+    for (const auto& [field, value] : values) {
+        if (Get(withFile_, player, field) == value) {
+            // Back to what the files say, with their source.
+            Restore(current_, withFile_, player, field);
+            set_[player][static_cast<std::size_t>(field)] = Source::None;
+        } else {
+            Set(current_, player, field, value,
+                source == Source::RatingList ? aw::Source::List : aw::Source::PlayersFile);
+            set_[player][static_cast<std::size_t>(field)] = source;
+        }
+    }
+}
+
+void Session::SetValues(std::size_t player,
+                        const std::vector<std::pair<Field, std::optional<int>>>& values,
+                        Source source) {
+    const aw::AssembledTournament old = current_;
+    const std::array<Source, kFields> oldSet = set_.at(player);
+    Assign(player, values, source);
+    try {
+        Evaluate();
+    } catch (...) {
+        current_ = old;
+        set_[player] = oldSet;
+        Evaluate();
+        throw;
+    }
+    unsaved_ = true;
+}
+
+std::vector<pavona::lists::Player> Session::ListEntries(const pavona::lists::Database& lists,
+                                                        std::size_t player) const {
+    const pavona::TournamentPlayer& p = current_.tournament.players.at(player);
+    std::vector<pavona::lists::Player> found;
+    if (!p.fideId.empty()) {
+        found = lists.Lookup(p.fideId);
+    }
+    const auto [surname, given] = FoldedName(p.name);
+    for (pavona::lists::Player& entry : lists.FindByFoldedName(surname, given)) {
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& f) {
+            return f.source == entry.source && f.id == entry.id;
+        });
+        if (!known) {
+            found.push_back(std::move(entry));
+        }
+    }
+    return found;
+}
+
+void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& entry) {
+    std::vector<std::pair<Field, std::optional<int>>> values;
+    if (entry.source == pavona::lists::Source::Dwz) {
+        if (entry.dwz) {
+            values.emplace_back(Field::Dwz, entry.dwz);
+            values.emplace_back(Field::Index, entry.index);
+        }
+    } else if (entry.fideK) {
+        values.emplace_back(Field::FideK, entry.fideK);
+    }
+    if (entry.birthYear) {
+        values.emplace_back(Field::BirthYear, entry.birthYear);
+    }
+    if (!values.empty()) {
+        SetValues(player, values, Source::RatingList);
+    }
+}
+
+pavona::lists::ListFill Session::FillFromLists(const std::filesystem::path& database) {
+    aw::AssembledTournament filled = current_;
+    pavona::lists::ListFill fill = pavona::lists::FillFromLists(database, rules_, trf_, filled);
+    const aw::AssembledTournament old = std::exchange(current_, std::move(filled));
+    try {
+        Evaluate();
+    } catch (...) {
+        current_ = old;
+        Evaluate();
+        throw;
+    }
+    if (fill.players > 0) {
+        unsaved_ = true;
+        list_ = fill.list;
+    }
+    return fill;
+}
+
+std::optional<int> Session::Value(std::size_t player, Field field) const {
+    return Get(current_, player, field);
+}
+
+Source Session::SourceOf(std::size_t player, Field field) const {
+    if (!Value(player, field)) {
+        return Source::None;
+    }
+    if (const Source set = set_.at(player)[static_cast<std::size_t>(field)]; set != Source::None) {
+        return set;
+    }
+    const aw::PlayerSources& s = current_.sources.at(player);
+    const std::optional<aw::Source> from = field == Field::Dwz         ? s.dwz
+                                           : field == Field::Index     ? std::optional(s.index)
+                                           : field == Field::BirthYear ? std::optional(s.birthYear)
+                                                                       : s.fideK;
+    switch (from.value_or(aw::Source::Default)) {
+        case aw::Source::Trf:
+            return Source::TrfFile;
+        case aw::Source::List:
+            return Source::RatingList;
+        default:
+            return Source::PlayersFile;
+    }
+}
+
+bool Session::Missing(std::size_t player, Field field) const {
+    const pavona::TournamentPlayer& p = current_.tournament.players.at(player);
+    const bool dwzRules = !pavona::Info(rules_).fideRatings;
+    switch (field) {
+        case Field::Dwz:
+            // A player without one is evaluated as new; the table shows that he is.
+            return dwzRules && !p.dwz;
+        case Field::Index:
+            return dwzRules && p.dwz && !Value(player, Field::Index);
+        case Field::BirthYear:
+            return !Value(player, Field::BirthYear);
+        case Field::FideK:
+            return false;
+    }
+    return false;
+}
+
+void Session::Evaluate() {
+    pavona::TournamentOptions options;
+    options.lift = lift_;
+    result_ = pavona::EvaluateTournament(rules_, current_.tournament, options);
+    Forecasts();
+}
+
+// Rounds left: the rounds the file dates or any player's line holds, after the last round
+// in which anyone has an entry (a round inside is one a player was not paired in). In a round
+// robin (as many rounds as a player has opponents) the remaining opponents are the ones he has
+// not met; otherwise they count at his average.
+void Session::Forecasts() {
+    const std::size_t count = current_.tournament.players.size();
+    std::size_t rounds = trf_.roundDates.size();
+    for (const aw::TrfPlayer& p : trf_.players) {
+        rounds = std::max(rounds, p.rounds.size());
+    }
+    rounds_ = static_cast<int>(rounds);
+    const bool roundRobin =
+        count > 1 && (rounds == count - 1 || (count % 2 == 1 && rounds == count));
+    std::vector<int> indexOf(1, -1);
+    for (std::size_t i = 0; i < trf_.players.size(); ++i) {
+        const auto n = static_cast<std::size_t>(trf_.players[i].startNumber);
+        if (indexOf.size() <= n) {
+            indexOf.resize(n + 1, -1);
+        }
+        indexOf[n] = static_cast<int>(i);
+    }
+    int lastPlayed = 0;
+    for (const aw::TrfPlayer& p : trf_.players) {
+        for (const aw::TrfRound& r : p.rounds) {
+            if (r.opponent != 0 || r.result != ' ') {
+                lastPlayed = std::max(lastPlayed, r.number);
+            }
+        }
+    }
+    const int remaining = std::max(0, rounds_ - lastPlayed);
+    running_ = remaining > 0 && count > 0;
+    forecasts_.assign(count, {});
+    for (std::size_t i = 0; i < count && running_; ++i) {
+        const aw::TrfPlayer& line = trf_.players[i];
+        std::set<int> met;
+        for (const aw::TrfRound& r : line.rounds) {
+            if (r.opponent != 0) {
+                met.insert(r.opponent);
+            }
+        }
+        PlayerForecast& f = forecasts_[i];
+        f.remaining = remaining;
+        std::vector<int> opponents;
+        int atAverage = f.remaining;
+        if (roundRobin) {
+            for (const aw::TrfPlayer& other : trf_.players) {
+                if (other.startNumber != line.startNumber && !met.contains(other.startNumber)) {
+                    opponents.push_back(indexOf[static_cast<std::size_t>(other.startNumber)]);
+                }
+            }
+            f.paired = true;
+            atAverage = 0;
+        }
+        f.forecast = pavona::ForecastInTournament(current_.tournament, result_, i, opponents,
+                                                  atAverage, target_);
+    }
+}
+
+// As pavona-auswertung reports it: a set other than the last day's counts as named.
+std::string Session::Csv() const {
+    return aw::FormatCsv(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
+}
+
+std::string Session::Json() const {
+    return aw::FormatJson(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
+}
+
+std::string Session::PlayersCsv() const {
+    return aw::FormatPlayersCsv(current_);
+}
+
+}  // namespace turnier

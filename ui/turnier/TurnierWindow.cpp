@@ -1,0 +1,720 @@
+#include "ui/turnier/TurnierWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/auswertung/Files.h"
+#include "ui/toolkit/Errors.h"
+#include "ui/toolkit/Text.h"
+#include "ui/turnier/Format.h"
+#include "ui/turnier/Html.h"
+#include "ui/turnier/PlayerDetailView.h"
+#include "ui/turnier/PlayerTableModel.h"
+
+namespace turnier {
+
+namespace {
+
+constexpr int kRecentFiles = 8;
+const QString kRecentKey = QStringLiteral("ZuletztGeoeffnet");
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("pavona"), QStringLiteral("pavona-turnier"));
+}
+
+std::string Path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TurnierWindow"));
+    setWindowTitle(QStringLiteral("Pavona Turnierauswertung"));
+    setAcceptDrops(true);
+
+    model_ = new PlayerTableModel(session_, this);
+    sorted_ = new QSortFilterProxyModel(this);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(PlayerTableModel::SortRole);
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("PlayerTable"));
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(PlayerTableModel::Number, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setAlternatingRowColors(true);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+
+    detail_ = new PlayerDetailView(session_);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(table_);
+    splitter->addWidget(detail_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({850, 410});
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(CreateHeader());
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("StatusLine"));
+    statusBar()->addWidget(status_, 1);
+    CreateMenus();
+
+    connect(model_, &PlayerTableModel::evaluated, this, [this] {
+        ShowEvaluation();
+        ShowStatus(QStringLiteral("Neu ausgewertet"));
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowSelected(); });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, &TurnierWindow::ShowListMenu);
+    ShowTournament();
+    ShowStatus(QStringLiteral("Eine Turnierdatei (TRF) öffnen oder hierher ziehen"));
+    resize(1260, 760);
+}
+
+TurnierWindow::~TurnierWindow() = default;
+
+QWidget* TurnierWindow::CreateHeader() {
+    auto* header = new QWidget;
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("TournamentName"));
+    QFont big = title_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    title_->setFont(big);
+    facts_ = new QLabel;
+    facts_->setObjectName(QStringLiteral("TournamentFacts"));
+    facts_->setTextFormat(Qt::RichText);
+    files_ = new QLabel;
+    files_->setObjectName(QStringLiteral("TournamentFiles"));
+    files_->setTextFormat(Qt::RichText);
+
+    rules_ = new QComboBox;
+    rules_->setObjectName(QStringLiteral("RuleSet"));
+    for (const pavona::RuleSetInfo& info : pavona::RuleSets()) {
+        rules_->addItem(ui::FromStd(info.name), static_cast<int>(info.id));
+    }
+    lift_ = new QCheckBox(QStringLiteral("Wertungszahlen anheben (Liste vor Juli 2026)"));
+    lift_->setObjectName(QStringLiteral("Lift"));
+    target_ = new QSpinBox;
+    target_->setObjectName(QStringLiteral("Target"));
+    target_->setRange(0, 3000);
+    target_->setSpecialValueText(QString(kNone));
+    target_->setToolTip(QStringLiteral("Die Wertungszahl, die die Prognose anpeilt"));
+
+    auto* choices = new QHBoxLayout;
+    auto* rulesLabel = new QLabel(QStringLiteral("&Regelwerk:"));
+    rulesLabel->setBuddy(rules_);
+    auto* targetLabel = new QLabel(QStringLiteral("&Ziel für die Prognose:"));
+    targetLabel->setBuddy(target_);
+    auto* legend = new QLabel(
+        QStringLiteral("<span style=\"background-color:#DDEBF7\">&nbsp;aus der Spielerdatei&nbsp;"
+                       "</span> <span style=\"background-color:#DFF0D8\">&nbsp;geändert&nbsp;"
+                       "</span> <span style=\"background-color:#EAE2F5\">&nbsp;aus der "
+                       "Wertungsliste&nbsp;</span> <span style=\"background-color:#FCE4C4\">"
+                       "&nbsp;fehlt&nbsp;"
+                       "</span>"));
+    choices->addWidget(rulesLabel);
+    choices->addWidget(rules_);
+    choices->addSpacing(16);
+    choices->addWidget(lift_);
+    choices->addSpacing(16);
+    choices->addWidget(targetLabel);
+    choices->addWidget(target_);
+    choices->addStretch(1);
+
+    layout->addWidget(title_);
+    layout->addWidget(facts_);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(files_, 1);
+    filesRow->addWidget(legend);
+    layout->addLayout(filesRow);
+    layout->addLayout(choices);
+
+    connect(rules_, &QComboBox::activated, this, [this](int item) {
+        const auto id = static_cast<RuleSetId>(rules_->itemData(item).toInt());
+        try {
+            session_.SetRules(id);
+        } catch (const pavona::Error& e) {
+            Fail(ui::FromStd(e.what()));
+        }
+        ShowEvaluation();
+    });
+    connect(lift_, &QCheckBox::toggled, this, [this](bool on) {
+        try {
+            session_.SetLift(on);
+        } catch (const pavona::Error& e) {
+            Fail(ui::FromStd(e.what()));
+        }
+        ShowEvaluation();
+    });
+    connect(target_, &QSpinBox::valueChanged, this, [this](int value) {
+        try {
+            session_.SetTarget(value > 0 ? std::optional<int>(value) : std::nullopt);
+        } catch (const pavona::Error& e) {
+            Fail(ui::FromStd(e.what()));
+        }
+        model_->Refresh();
+    });
+    return header;
+}
+
+void TurnierWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QAction* open =
+        file->addAction(QStringLiteral("Turnier &öffnen …"), this, &TurnierWindow::ChooseTrf);
+    open->setShortcut(QKeySequence::Open);
+    QAction* players = file->addAction(QStringLiteral("&Spielerdatei öffnen …"), this,
+                                       &TurnierWindow::ChoosePlayers);
+    recent_ = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
+    file->addSeparator();
+    QAction* save =
+        file->addAction(QStringLiteral("Spielerdatei s&peichern unter …"), this, [this] {
+            const QString path =
+                ChooseOutput(QStringLiteral("Spielerdatei speichern"),
+                             QStringLiteral("Spielerdateien (*.csv)"), QStringLiteral(".csv"));
+            if (!path.isEmpty()) {
+                SavePlayers(path);
+            }
+        });
+    save->setShortcut(QKeySequence::Save);
+    QAction* csv = file->addAction(QStringLiteral("Als &CSV ausgeben …"), this, [this] {
+        const QString path =
+            ChooseOutput(QStringLiteral("Auswertung als CSV"),
+                         QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral(".csv"));
+        if (!path.isEmpty()) {
+            ExportCsv(path);
+        }
+    });
+    QAction* json = file->addAction(QStringLiteral("Als &JSON ausgeben …"), this, [this] {
+        const QString path =
+            ChooseOutput(QStringLiteral("Auswertung als JSON"),
+                         QStringLiteral("JSON-Dateien (*.json)"), QStringLiteral(".json"));
+        if (!path.isEmpty()) {
+            ExportJson(path);
+        }
+    });
+    file->addSeparator();
+    QAction* pdf = file->addAction(QStringLiteral("Als P&DF speichern …"), this, [this] {
+        const QString path =
+            ChooseOutput(QStringLiteral("Bericht als PDF"), QStringLiteral("PDF-Dateien (*.pdf)"),
+                         QStringLiteral(".pdf"));
+        if (!path.isEmpty()) {
+            WritePdf(path);
+        }
+    });
+    QAction* preview =
+        file->addAction(QStringLiteral("Druck&vorschau …"), this, &TurnierWindow::Preview);
+    QAction* print = file->addAction(QStringLiteral("D&rucken …"), this, &TurnierWindow::Print);
+    print->setShortcut(QKeySequence::Print);
+    pagePerPlayer_ = file->addAction(QStringLiteral("Im Bericht eine Seite je Spieler"));
+    pagePerPlayer_->setCheckable(true);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    fillFromLists_ = edit->addAction(QStringLiteral("Aus &Wertungsliste ergänzen"), this,
+                                     &TurnierWindow::FillFromLists);
+    fillFromLists_->setToolTip(QStringLiteral(
+        "Füllt aus den eingelesenen Wertungslisten, was weder die Turnierdatei noch die "
+        "Spielerdatei angibt"));
+    // Only with a database to read from; looked at whenever the menu opens.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        fillFromLists_->setEnabled(session_.Open() &&
+                                   std::filesystem::exists(pavona::lists::DefaultDatabasePath()));
+    });
+    needTournament_ = {players, save, csv, json, pdf, preview, print};
+    FillRecent();
+}
+
+void TurnierWindow::ShowTournament() {
+    model_->Reset();
+    const bool open = session_.Open();
+    for (QAction* action : needTournament_) {
+        action->setEnabled(open);
+    }
+    rules_->setEnabled(open);
+    lift_->setEnabled(open);
+    target_->setEnabled(open);
+    if (!open) {
+        title_->setText(QStringLiteral("Kein Turnier geöffnet"));
+        facts_->clear();
+        files_->clear();
+        detail_->ShowPlayer(std::nullopt);
+        return;
+    }
+    const QString file = QFileInfo(QFile::decodeName(session_.trfPath().c_str())).fileName();
+    setWindowTitle(QStringLiteral("%1 – Pavona Turnierauswertung").arg(file));
+    table_->resizeColumnsToContents();
+    ShowEvaluation();
+    detail_->ShowPlayer(std::nullopt);
+}
+
+void TurnierWindow::ShowEvaluation() {
+    if (!session_.Open()) {
+        return;
+    }
+    const pavona::Tournament& t = session_.tournament();
+    title_->setText(t.name.empty() ? QStringLiteral("(Turnier ohne Namen)") : ui::FromStd(t.name));
+    facts_->setText(TournamentFacts(session_));
+    QString files = QStringLiteral("Turnierdatei: %1")
+                        .arg(QFile::decodeName(session_.trfPath().c_str()).toHtmlEscaped());
+    files += QStringLiteral(" · Spielerdatei: %1")
+                 .arg(session_.playersPath().empty()
+                          ? QStringLiteral("keine")
+                          : QFile::decodeName(session_.playersPath().c_str()).toHtmlEscaped());
+    std::vector<std::string> notices = session_.Notices();
+    if (!session_.rulesMessage().empty()) {
+        notices.insert(notices.begin(), session_.rulesMessage());
+    }
+    for (const std::string& notice : notices) {
+        files += QStringLiteral("<br><span style=\"color:#9C4A00\">%1</span>")
+                     .arg(ui::FromStd(notice).toHtmlEscaped());
+    }
+    files_->setText(files);
+    {
+        const QSignalBlocker block(rules_);
+        const int item = rules_->findData(static_cast<int>(session_.rules()));
+        rules_->setCurrentIndex(item);
+        for (int k = 0; k < rules_->count(); ++k) {
+            const auto id = static_cast<RuleSetId>(rules_->itemData(k).toInt());
+            QString name = ui::FromStd(pavona::Info(id).name);
+            if (session_.rulesByDate() == id) {
+                name += QStringLiteral(" (nach dem letzten Tag)");
+            }
+            rules_->setItemText(k, name);
+        }
+    }
+    {
+        const QSignalBlocker block(lift_);
+        lift_->setChecked(session_.lift());
+    }
+    model_->Refresh();
+    detail_->Refresh();
+}
+
+void TurnierWindow::ShowStatus(const QString& text) {
+    status_->setText(text);
+}
+
+QString TurnierWindow::statusText() const {
+    return status_->text();
+}
+
+void TurnierWindow::Fail(const QString& message) {
+    ShowStatus(message);
+    ui::ShowError(message);
+}
+
+void TurnierWindow::OpenTrf(const QString& path) {
+    try {
+        session_.OpenTrf(Path(path));
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowTournament();
+    Remember(path);
+    ShowStatus(QStringLiteral("%1 geöffnet: %2 Spieler")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(session_.tournament().players.size()));
+}
+
+void TurnierWindow::OpenPlayers(const QString& path) {
+    try {
+        session_.OpenPlayers(Path(path));
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowEvaluation();
+    Remember(path);
+    ShowStatus(QStringLiteral("Spielerdatei %1 gelesen").arg(QFileInfo(path).fileName()));
+}
+
+void TurnierWindow::WriteText(const QString& path, const std::string& text) {
+    try {
+        // Never over the files the tournament was read from.
+        std::vector<std::string> inputs = {session_.trfPath()};
+        if (!session_.playersPath().empty()) {
+            inputs.push_back(session_.playersPath());
+        }
+        pavona::auswertung::ReplaceFile(Path(path), text, inputs);
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowStatus(QStringLiteral("%1 geschrieben").arg(QFileInfo(path).fileName()));
+}
+
+void TurnierWindow::SavePlayers(const QString& path) {
+    const int before = ui::ErrorsShown();
+    WriteText(path, session_.PlayersCsv());
+    if (ui::ErrorsShown() == before) {
+        session_.MarkSaved();
+    }
+}
+
+bool TurnierWindow::ConfirmDiscard() {
+    if (!session_.Unsaved()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Die Änderungen in der Tabelle sind noch nicht als "
+                                   "Spielerdatei gespeichert."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save: {
+            const QString path =
+                ChooseOutput(QStringLiteral("Spielerdatei speichern"),
+                             QStringLiteral("Spielerdateien (*.csv)"), QStringLiteral(".csv"));
+            if (path.isEmpty()) {
+                return false;
+            }
+            SavePlayers(path);
+            return !session_.Unsaved();
+        }
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TurnierWindow::closeEvent(QCloseEvent* event) {
+    if (ConfirmDiscard()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TurnierWindow::ExportCsv(const QString& path) {
+    WriteText(path, session_.Csv());
+}
+
+void TurnierWindow::ExportJson(const QString& path) {
+    WriteText(path, session_.Json());
+}
+
+void TurnierWindow::PrintTo(QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPointSizeF(7);
+    document.setDefaultFont(font);
+    document.setHtml(ReportHtml(session_, *model_, pagePerPlayer_->isChecked()));
+    document.print(&printer);
+}
+
+// Into a new file beside the old one, renamed over it once complete: a failed write leaves the
+// old PDF as it was.
+void TurnierWindow::WritePdf(const QString& path) {
+    const QString fail = QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden").arg(path);
+    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.pavona-XXXXXX.pdf"));
+    if (!part.open()) {
+        Fail(fail);
+        return;
+    }
+    part.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part.fileName());
+    printer.setDocName(ui::FromStd(session_.tournament().name));
+    PrintTo(printer);
+    if (QFileInfo(part.fileName()).size() == 0) {
+        Fail(fail);
+        return;
+    }
+    // A temporary file is the owner's alone; a PDF is for others to read too.
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(Path(part.fileName()), Path(path), error);
+    if (error) {
+        Fail(fail + QStringLiteral(": ") + QString::fromLocal8Bit(error.message().c_str()));
+        return;
+    }
+    part.setAutoRemove(false);  // it is the PDF now
+    ShowStatus(QStringLiteral("%1 geschrieben").arg(QFileInfo(path).fileName()));
+}
+
+void TurnierWindow::Preview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Druckvorschau"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { PrintTo(*p); });
+    dialog.resize(1000, 900);
+    dialog.exec();
+}
+
+void TurnierWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintTo(printer);
+    }
+}
+
+void TurnierWindow::ChooseTrf() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Turnierdatei öffnen"), QString(),
+        QStringLiteral("Turnierdateien (*.trf *.txt);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        OpenTrf(path);
+    }
+}
+
+void TurnierWindow::ChoosePlayers() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Spielerdatei öffnen"), QString(),
+        QStringLiteral("Spielerdateien (*.csv *.txt);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        OpenPlayers(path);
+    }
+}
+
+QString TurnierWindow::ChooseOutput(const QString& title, const QString& filter,
+                                    const QString& suffix) {
+    const QString base =
+        QFileInfo(QFile::decodeName(session_.trfPath().c_str())).completeBaseName();
+    QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += suffix;
+    }
+    return path;
+}
+
+void TurnierWindow::Remember(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        return;  // the list is of tournaments
+    }
+    QSettings settings = Settings();
+    QStringList files = settings.value(kRecentKey).toStringList();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFiles) {
+        files.removeLast();
+    }
+    settings.setValue(kRecentKey, files);
+    FillRecent();
+}
+
+QStringList TurnierWindow::recentFiles() const {
+    return Settings().value(kRecentKey).toStringList();
+}
+
+void TurnierWindow::FillRecent() {
+    recent_->clear();
+    const QStringList files = recentFiles();
+    for (const QString& file : files) {
+        recent_->addAction(file, this, [this, file] {
+            if (ConfirmDiscard()) {
+                OpenTrf(file);
+            }
+        });
+    }
+    recent_->setEnabled(!files.isEmpty());
+}
+
+void TurnierWindow::ShowSelected() {
+    const QModelIndex current = table_->selectionModel()->currentIndex();
+    if (!current.isValid()) {
+        detail_->ShowPlayer(std::nullopt);
+        return;
+    }
+    detail_->ShowPlayer(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
+}
+
+std::unique_ptr<pavona::lists::Database> TurnierWindow::OpenLists() {
+    const std::filesystem::path path = pavona::lists::DefaultDatabasePath();
+    if (!std::filesystem::exists(path)) {
+        return nullptr;
+    }
+    return std::make_unique<pavona::lists::Database>(path, pavona::lists::Database::Mode::ReadOnly);
+}
+
+void TurnierWindow::FillFromLists() {
+    if (!session_.Open()) {
+        return;
+    }
+    pavona::lists::ListFill fill;
+    try {
+        if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
+            throw pavona::Error("Keine Wertungslisten eingelesen (" +
+                                pavona::lists::DefaultDatabasePath().string() +
+                                "); pavona-liste liest sie ein");
+        }
+        fill = session_.FillFromLists({});
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowEvaluation();
+    QString summary =
+        QStringLiteral("Aus den Wertungslisten: Werte bei %1 Spielern ergänzt").arg(fill.players);
+    if (!fill.list.empty()) {
+        summary += QStringLiteral(" (%1)").arg(ui::FromStd(fill.list));
+    }
+    if (!fill.notices.empty()) {
+        summary += QStringLiteral("; %1 offen").arg(fill.notices.size());
+    }
+    ShowStatus(summary);
+    QStringList lines;
+    for (const std::string& line : fill.notices) {
+        lines << ui::FromStd(line);
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Aus Wertungsliste ergänzen"),
+                        summary + '.', QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("ListFillReport"));
+    if (!lines.isEmpty()) {
+        box->setInformativeText(QStringLiteral("Nicht ergänzt:\n") + lines.join('\n'));
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QMenu* TurnierWindow::ListMenu(std::size_t player) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ListMenu"));
+    std::vector<pavona::lists::Player> entries;
+    try {
+        if (const auto lists = OpenLists()) {
+            entries = session_.ListEntries(*lists, player);
+        }
+    } catch (const pavona::Error& e) {
+        ShowStatus(ui::FromStd(e.what()));
+    }
+    if (entries.empty()) {
+        menu->addAction(QStringLiteral("Kein passender Eintrag in den Wertungslisten"))
+            ->setEnabled(false);
+        return menu;
+    }
+    for (const pavona::lists::Player& entry : entries) {
+        QStringList parts = {ui::FromStd(pavona::lists::SourceName(entry.source)),
+                             ui::FromStd(entry.name)};
+        if (entry.source == pavona::lists::Source::Dwz && entry.dwz) {
+            parts << (entry.index ? QStringLiteral("DWZ %1-%2").arg(*entry.dwz).arg(*entry.index)
+                                  : QStringLiteral("DWZ %1").arg(*entry.dwz));
+        }
+        if (entry.elo) {
+            parts << QStringLiteral("Elo %1").arg(*entry.elo);
+        }
+        if (entry.fideK) {
+            parts << QStringLiteral("K %1").arg(*entry.fideK);
+        }
+        if (entry.birthYear) {
+            parts << QStringLiteral("geb. %1").arg(*entry.birthYear);
+        }
+        if (!entry.club.empty()) {
+            parts << ui::FromStd(entry.club);
+        }
+        menu->addAction(parts.join(QStringLiteral(" · ")), this, [this, player, entry] {
+            try {
+                session_.TakeListEntry(player, entry);
+            } catch (const pavona::Error& e) {
+                Fail(ui::FromStd(e.what()));
+                return;
+            }
+            ShowEvaluation();
+            ShowStatus(QStringLiteral("Werte aus der Wertungsliste übernommen"));
+        });
+    }
+    return menu;
+}
+
+void TurnierWindow::ShowListMenu(const QPoint& position) {
+    const QModelIndex at = table_->indexAt(position);
+    if (!at.isValid()) {
+        return;
+    }
+    QMenu* menu = ListMenu(static_cast<std::size_t>(sorted_->mapToSource(at).row()));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(table_->viewport()->mapToGlobal(position));
+}
+
+void TurnierWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+// A tournament first, then a players file, whichever order they come in.
+void TurnierWindow::dropEvent(QDropEvent* event) {
+    QStringList tournaments;
+    QStringList players;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0
+             ? players
+             : tournaments)
+            .append(path);
+    }
+    if ((!tournaments.isEmpty() || !players.isEmpty()) && !ConfirmDiscard()) {
+        return;
+    }
+    for (const QString& path : tournaments) {
+        OpenTrf(path);
+    }
+    for (const QString& path : players) {
+        OpenPlayers(path);
+    }
+    event->acceptProposedAction();
+}
+
+}  // namespace turnier
