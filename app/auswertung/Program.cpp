@@ -200,7 +200,10 @@ Optionen:
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
                    Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
-                   ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt
+                   ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt;
+                   eine Verknüpfung wird durchschrieben, ein Gerät oder eine FIFO direkt
+                   beschrieben; eine schreibgeschützte Datei und die Eingabedateien werden
+                   nie überschrieben
   --help           diese Hilfe
   --version        die Version
 
