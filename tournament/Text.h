@@ -51,4 +51,8 @@ std::string NormalisedName(std::string_view name);
 // A number with decimal comma and the given decimals: 24.5 -> "24,5".
 std::string GermanNumber(double value, int decimals);
 
+// One field of a ";"-separated file: in double quotes (doubled inside) where it holds a ";", a
+// quote or a line break, else as it is.
+std::string CsvField(const std::string& text);
+
 }  // namespace pavona::auswertung

@@ -2,23 +2,11 @@
 
 #include <optional>
 
+#include "tournament/Text.h"
+
 namespace pavona::auswertung {
 
 namespace {
-
-std::string Field(const std::string& text) {
-    if (text.find_first_of(";\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : std::string();
@@ -46,8 +34,9 @@ std::string FormatPlayersCsv(const AssembledTournament& a) {
             p.dwz && s.index != Source::Default ? std::optional<int>(p.index) : std::nullopt;
         const std::optional<int> birthYear =
             s.birthYear != Source::Default ? p.birthYear : std::nullopt;
-        out += Field(p.name) + ";" + Field(p.fideId) + ";" + Number(p.dwz) + ";" + Number(index) +
-               ";" + Number(birthYear) + ";" + Number(p.fideK) + ";" + leftover + "\r\n";
+        out += CsvField(p.name) + ";" + CsvField(p.fideId) + ";" + Number(p.dwz) + ";" +
+               Number(index) + ";" + Number(birthYear) + ";" + Number(p.fideK) + ";" + leftover +
+               "\r\n";
     }
     return out;
 }

@@ -458,26 +458,13 @@ std::string FormatText(const Report& report) {
 }
 
 std::string FormatCsv(const Report& report) {
-    const auto field = [](const std::string& text) {
-        if (text.find_first_of(";\"\r\n") == std::string::npos) {
-            return text;
-        }
-        std::string quoted = "\"";
-        for (const char c : text) {
-            quoted += c;
-            if (c == '"') {
-                quoted += '"';
-            }
-        }
-        return quoted + "\"";
-    };
-    const auto line = [&field](const std::vector<std::string>& values) {
+    const auto line = [](const std::vector<std::string>& values) {
         std::string text;
         for (std::size_t c = 0; c < values.size(); ++c) {
             if (c > 0) {
                 text += ';';
             }
-            text += field(values[c]);
+            text += CsvField(values[c]);
         }
         return text + "\r\n";
     };
