@@ -209,6 +209,7 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
     std::vector<std::size_t> rated;
     std::vector<std::size_t> noIndex;
     std::vector<std::size_t> noBirthYear;
+    std::vector<std::size_t> noK;
     bool ageCounts = false;  // someone's result depends on his age
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const TournamentPlayer& p = t.players[i];
@@ -220,9 +221,13 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
         if (!fide && s.index == Source::Default) {
             noIndex.push_back(i);
         }
-        // Under FIDE a K from the players file leaves the age out.
+        // Under FIDE a K from the players file leaves the age out; without one, K follows from
+        // the Elo and the age, and whether he is new to the list (K 40) no file tells.
         if (fide && p.fideK) {
             continue;
+        }
+        if (fide) {
+            noK.push_back(i);
         }
         if (s.birthYear == Source::Default) {
             noBirthYear.push_back(i);
@@ -240,6 +245,13 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
     if (!noIndex.empty()) {
         missing.push_back("Index fehlt für " + Count(noIndex) + ": gilt als 1" +
                           Players(t, noIndex));
+    }
+    if (!noK.empty()) {
+        missing.push_back("K fehlt für " + Count(noK) +
+                          ": gilt nach Elo und Alter (40 bis 18 Jahre unter 2300, 10 ab 2400, "
+                          "sonst 20); ob einer mit weniger als 30 Partien neu in der Liste ist "
+                          "(K 40), steht in keiner Datei" +
+                          Players(t, noK));
     }
     if (!noBirthYear.empty()) {
         missing.push_back("Geburtsjahr fehlt für " + Count(noBirthYear) +

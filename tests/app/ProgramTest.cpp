@@ -151,6 +151,10 @@ std::string TwoPlayers(const std::string& dates, const std::string& birthA = "",
 }
 
 const std::string kDates = "052 2026/07/05\n132" + std::string(88, ' ') + "26/07/05\n";
+const std::string kNoK =
+    "K fehlt für 2 Spieler: gilt nach Elo und Alter (40 bis 18 Jahre unter 2300, 10 ab 2400, "
+    "sonst 20); ob einer mit weniger als 30 Partien neu in der Liste ist (K 40), steht in keiner "
+    "Datei (Nr. 1 A, Anna; Nr. 2 B, Bert)";
 const std::string kComplete =
     "Name;DWZ;Index;Geburtsjahr\nA, Anna;1800;5;1990\nB, Bert;1700;6;1980\n";
 
@@ -183,10 +187,10 @@ TEST(Notices, ReportedOnceAndRefusedUnderStreng) {
           "Bert)"}},
         {{TwoPlayers(kDates, "1990/01/01", 1800), ""},
          {"--rules", "fide"},
-         {"Geburtsjahr fehlt für 1 Spieler: gilt als über 18 (Nr. 2 B, Bert)"}},
+         {kNoK, "Geburtsjahr fehlt für 1 Spieler: gilt als über 18 (Nr. 2 B, Bert)"}},
         {{TwoPlayers("", "1990/01/01", 1800), ""},
          {"--rules", "fide"},
-         {"Geburtsjahr fehlt für 1 Spieler: gilt als über 18 (Nr. 2 B, Bert)",
+         {kNoK, "Geburtsjahr fehlt für 1 Spieler: gilt als über 18 (Nr. 2 B, Bert)",
           "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem laufenden Jahr"}},
         {{TwoPlayers(kDates), kComplete + "C, Carl;1600;3;1970\n"},
          {},
