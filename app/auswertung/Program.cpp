@@ -250,7 +250,8 @@ dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --stren
   keine DWZ (oder unter fide keine Elo) in beiden Dateien: alle Spieler gelten als neu;
   Index fehlt: gilt als 1; Geburtsjahr fehlt: gilt als erwachsen (26 Jahre, unter fide
   über 18); unter fide K fehlt: gilt nach Elo und Alter (ob einer neu in der Liste ist
-  und K 40 hat, steht in keiner Datei); kein Turnierdatum bei --rules: das Alter zählt nach dem laufenden Jahr;
+  und K 40 hat, steht in keiner Datei); kein Turnierdatum bei --rules: das Alter zählt
+  nach dem laufenden Jahr;
   dazu die oben genannten Meldungen zu den Dateien und abweichende Daten.
 
 Festlegungen, wo die Regeln offen sind:
