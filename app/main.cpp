@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,19 +11,6 @@
 #include "ui/Globals.h"
 #include "ui/SucheListen.h"
 #include "ui/Toolkit.h"
-
-namespace {
-
-// Title bars and task lists want small sizes; the larger ones would only cost memory at start.
-QIcon AppIcon() {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace pavona::app;
@@ -65,7 +51,7 @@ int main(int argc, char** argv) {
         SetRatingListPath(QFile::decodeName(options.database->c_str()));
     }
 
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(ui::AppIcon());
     QApplication::setDesktopFileName(QStringLiteral("de.pavona.Pavona"));
     AppWindows windows;
     Form1->show();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/auswertung/Files.h"
 #include "engine/Tournament.h"
 #include "lists/Fill.h"
@@ -74,40 +75,20 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     Options o;
     bool rulesGiven = false;
     bool formatGiven = false;
-    bool endOfOptions = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view arg = arguments[i];
-        std::string_view value;
-        bool hasValue = false;
-        if (!endOfOptions && arg.starts_with("--")) {
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
-        const auto needValue = [&](std::string_view name) {
-            if (hasValue) {
-                return;
-            }
-            if (i + 1 >= arguments.size()) {
-                throw UsageError("Zur Option " + std::string(name) + " fehlt der Wert");
-            }
-            value = arguments[++i];
-        };
-        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+    app::CommandLine line(arguments);
+    while (line.Next()) {
+        const std::string_view arg = line.Name();
+        if (line.Positional()) {
             if (!o.trfPath.empty()) {
-                throw UsageError("Nur eine Turnierdatei, nicht auch " + Quoted(arg));
+                throw UsageError("Nur eine Turnierdatei, nicht auch " + Quoted(line.Text()));
             }
-            o.trfPath = std::string(arg);
-        } else if (arg == "--") {
-            endOfOptions = true;
+            o.trfPath = std::string(line.Text());
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--lift" || arg == "--streng" || arg == "--ohne-liste") {
-            if (hasValue) {
+            if (line.HasInlineValue()) {
                 throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
             if (arg == "--lift") {
@@ -118,19 +99,17 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.withLists = false;
             }
         } else if (arg == "--db") {
-            needValue("--db");
+            const std::string_view value = line.Value<UsageError>("--db");
             if (value.empty()) {
                 throw UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
         } else if (arg == "--players" || arg == "-p") {
-            needValue("--players");
-            o.playersPath = std::string(value);
+            o.playersPath = std::string(line.Value<UsageError>("--players"));
         } else if (arg == "--output" || arg == "-o") {
-            needValue("-o");
-            o.outputPath = std::string(value);
+            o.outputPath = std::string(line.Value<UsageError>("-o"));
         } else if (arg == "--rules") {
-            needValue("--rules");
+            const std::string_view value = line.Value<UsageError>("--rules");
             if (rulesGiven) {
                 throw UsageError("Die Option --rules steht zweimal");
             }
@@ -143,7 +122,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 }
             }
         } else if (arg == "--format") {
-            needValue("--format");
+            const std::string_view value = line.Value<UsageError>("--format");
             if (formatGiven) {
                 throw UsageError("Die Option --format steht zweimal");
             }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/CommandLine.h"
 #include "pavona/Version.h"
 #include "tournament/Errors.h"
 #include "tournament/Text.h"
@@ -246,27 +247,10 @@ void ProgressBar::Finish() {
 
 Options ParseArguments(std::span<const std::string_view> arguments) {
     Options o;
-    bool endOfOptions = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view arg = arguments[i];
-        std::string_view value;
-        bool hasValue = false;
-        if (!endOfOptions && arg.starts_with("--")) {
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
-        const auto needValue = [&](std::string_view name) {
-            if (!hasValue) {
-                if (i + 1 >= arguments.size()) {
-                    throw UsageError("Zur Option " + std::string(name) + " fehlt der Wert");
-                }
-                value = arguments[++i];
-            }
-        };
-        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+    app::CommandLine line(arguments);
+    while (line.Next()) {
+        const std::string_view arg = line.Name();
+        if (line.Positional()) {
             if (o.command.empty()) {
                 if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status") {
                     throw UsageError("Unbekannter Befehl " + Quoted(arg) +
@@ -276,21 +260,18 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             } else {
                 o.arguments.emplace_back(arg);
             }
-        } else if (arg == "--") {
-            endOfOptions = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--db") {
-            needValue("--db");
+            const std::string_view value = line.Value<UsageError>("--db");
             if (value.empty()) {
                 throw UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
         } else if (arg == "--anzahl" || arg == "-n") {
-            needValue("--anzahl");
-            const std::string text(value);
+            const std::string text(line.Value<UsageError>("--anzahl"));
             std::size_t used = 0;
             int n = 0;
             try {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <string_view>
 
+#include "app/CommandLine.h"
 #include "engine/Errors.h"
 
 #ifndef PAVONA_VERSION
@@ -14,27 +16,25 @@ namespace turnier {
 
 StartOptions ParseStart(const std::vector<std::string>& arguments) {
     StartOptions o;
-    bool endOfOptions = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
-        if (endOfOptions || !arg.starts_with("-") || arg == "-") {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    pavona::app::CommandLine line(views);
+    while (line.Next()) {
+        const std::string arg(line.Text());
+        if (line.Positional()) {
             if (!o.trf.empty()) {
                 throw pavona::Error("Nur eine Turnierdatei, nicht auch „" + arg + "“");
             }
             o.trf = arg;
-        } else if (arg == "--") {
-            endOfOptions = true;
+        } else if (line.Name() == "--players" || arg == "-p") {
+            const auto value = line.TakeValue();
+            if (!value) {
+                throw pavona::Error("Zur Option --players fehlt die Spielerdatei");
+            }
+            o.players = std::string(*value);
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
-        } else if (arg == "--players" || arg == "-p") {
-            if (i + 1 >= arguments.size()) {
-                throw pavona::Error("Zur Option --players fehlt die Spielerdatei");
-            }
-            o.players = arguments[++i];
-        } else if (arg.starts_with("--players=")) {
-            o.players = arg.substr(10);
         } else {
             throw pavona::Error("Unbekannte Option „" + arg +
                                 "“; pavona-turnier --help zeigt die "

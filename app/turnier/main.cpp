@@ -1,7 +1,6 @@
 // pavona-turnier: the tournament evaluation in a window.
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -10,16 +9,9 @@
 
 #include "app/turnier/Start.h"
 #include "engine/Errors.h"
+#include "ui/toolkit/Application.h"
 
 namespace {
-
-QIcon AppIcon() {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
 
 std::vector<std::string> Arguments(const QStringList& arguments) {
     std::vector<std::string> args;
@@ -56,7 +48,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavona Turnierauswertung"));
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(ui::AppIcon());
     QApplication::setDesktopFileName(QStringLiteral("de.pavona.Turnier"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Qt's own texts (print dialog, context menus) in German.

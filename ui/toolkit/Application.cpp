@@ -43,6 +43,14 @@ void InitApplication() {
     StartFocusTracking();
 }
 
+QIcon AppIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 QDate Today() {
     return TodayOverride().value_or(QDate::currentDate());
 }

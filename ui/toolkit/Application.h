@@ -2,6 +2,7 @@
 // The program-wide set-up and today's date.
 
 #include <QDate>
+#include <QIcon>
 #include <optional>
 
 namespace ui {
@@ -12,6 +13,10 @@ inline constexpr const char* kAppTitle = "Pavona 2";
 // The program-wide set-up both the program and the tests go through once: the hint look and
 // delay, the application title, the focus tracking. Called by AppWindows.
 void InitApplication();
+
+// The program's icon from its resources (:/icons/16.png to 64.png). Title bars and task lists
+// want small sizes; the larger ones would only cost memory at start.
+QIcon AppIcon();
 
 // Today's date from the system clock; tests may fix it.
 QDate Today();
