@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <new>
+
+#include "engine/Errors.h"
+
 namespace pavona::app {
 
 CommandLine::CommandLine(std::span<const std::string_view> arguments) : arguments_(arguments) {}
@@ -40,6 +44,19 @@ std::optional<std::string_view> CommandLine::TakeValue() {
 
 std::string CommandLine::MissingValue(std::string_view name) {
     return "Zur Option " + std::string(name) + " fehlt der Wert";
+}
+
+int ReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const Error& e) {
+        err << program << ": " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        err << program << ": nicht genug Arbeitsspeicher\n";
+    } catch (const std::exception& e) {
+        err << program << ": unerwarteter Fehler: " << e.what() << '\n';
+    }
+    return 2;
 }
 
 }  // namespace pavona::app

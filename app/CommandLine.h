@@ -4,7 +4,9 @@
 // about them stay with each program. Plain C++.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,5 +52,9 @@ class CommandLine {
     std::string_view name_;
     std::optional<std::string_view> inlineValue_;
 };
+
+// A command-line program's edge: runs its body and returns the body's status; an error ends the
+// program with "program: message" on err and status 2.
+int ReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& body);
 
 }  // namespace pavona::app

@@ -319,7 +319,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-    try {
+    return app::ReportingErrors(kProgram, err, [&] {
         const Options options = ParseArguments(arguments);
         if (options.help) {
             out << HelpText();
@@ -331,14 +331,7 @@ int Main(std::span<const std::string_view> arguments, std::ostream& out, std::os
         }
         Run(options, out, err);
         return 0;
-    } catch (const Error& e) {
-        err << kProgram << ": " << e.what() << '\n';
-    } catch (const std::bad_alloc&) {
-        err << kProgram << ": nicht genug Arbeitsspeicher\n";
-    } catch (const std::exception& e) {
-        err << kProgram << ": unerwarteter Fehler: " << e.what() << '\n';
-    }
-    return 2;
+    });
 }
 
 }  // namespace pavona::auswertung
