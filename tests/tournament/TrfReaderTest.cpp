@@ -127,16 +127,18 @@ TEST(TrfReader, Dates) {
     }
 }
 
+// A small valid file of two players who met in round 1, for the cases that replace one line.
+const std::string kHead = "012 Test\n052 2026/06/20\n";
+// 1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890
+const std::string p1 =
+    "001    1 m    Erster, Eins                      1800 GER    12345678 1980/01/01  1.0    1 "
+    "    2 w 1";
+const std::string p2 =
+    "001    2 m    Zweiter, Zwei                     1700 GER    12345679 1981/01/01  0.0    2 "
+    "    1 b 0";
+
 // A small valid file and, per case, one line replaced: the message names line and column.
 TEST(TrfReader, MalformedFilesNameLineAndColumn) {
-    const std::string kHead = "012 Test\n052 2026/06/20\n";
-    // 1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890
-    const std::string p1 =
-        "001    1 m    Erster, Eins                      1800 GER    12345678 1980/01/01  1.0    1 "
-        "    2 w 1";
-    const std::string p2 =
-        "001    2 m    Zweiter, Zwei                     1700 GER    12345679 1981/01/01  0.0    2 "
-        "    1 b 0";
     struct Case {
         std::string line1;
         std::string line2;
@@ -205,13 +207,6 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
 // What the evaluation can do without is noted with its place and left out; the rest of the line
 // still counts.
 TEST(TrfReader, UnreadableOptionalFieldsAreNotedAndLeftOut) {
-    const std::string kHead = "012 Test\n052 2026/06/20\n";
-    const std::string p1 =
-        "001    1 m    Erster, Eins                      1800 GER    12345678 1980/01/01  1.0    1 "
-        "    2 w 1";
-    const std::string p2 =
-        "001    2 m    Zweiter, Zwei                     1700 GER    12345679 1981/01/01  0.0    2 "
-        "    1 b 0";
     const auto noBirthYear = [](const TrfPlayer& p) {
         return p.birthDate.empty() && !p.birthYear.has_value();
     };
