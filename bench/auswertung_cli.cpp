@@ -71,8 +71,8 @@ Files Generate(int players, int rounds) {
             const double u = chance(random);
             const char result = u < 0.45 ? '1' : u < 0.75 ? '=' : '0';
             const char back = result == '1' ? '0' : result == '0' ? '1' : '=';
-            score[a] += RatedPoints(result);
-            score[b] += RatedPoints(back);
+            score[a] += tournament::RatedPoints(result);
+            score[b] += tournament::RatedPoints(back);
             std::snprintf(entry, sizeof entry, "  %4zu w %c", b + 1, result);
             entries[a] += entry;
             std::snprintf(entry, sizeof entry, "  %4zu b %c", a + 1, back);
@@ -103,10 +103,10 @@ Files Generate(int players, int rounds) {
     return f;
 }
 
-AssembledTournament ReadAndAssemble(const Files& f) {
-    const TrfFile trf = ReadTrf(f.trf, "open.trf");
-    const PlayersFile csv = ReadPlayersCsv(f.csv, "open.csv");
-    return AssembleTournament(trf, &csv);
+tournament::AssembledTournament ReadAndAssemble(const Files& f) {
+    const tournament::TrfFile trf = tournament::ReadTrf(f.trf, "open.trf");
+    const tournament::PlayersFile csv = tournament::ReadPlayersCsv(f.csv, "open.csv");
+    return tournament::AssembleTournament(trf, &csv);
 }
 
 void BM_ReadAndAssemble(benchmark::State& state) {
@@ -134,7 +134,7 @@ void BM_WholeEvaluation(benchmark::State& state, Format format) {
     const auto rounds = static_cast<int>(state.range(1));
     const Files f = Generate(players, rounds);
     for (auto _ : state) {
-        const AssembledTournament a = ReadAndAssemble(f);
+        const tournament::AssembledTournament a = ReadAndAssemble(f);
         const TournamentResult result = EvaluateTournament(RuleSetId::Wo2026, a.tournament);
         benchmark::DoNotOptimize(FormatReport(format, Report{a, result}));
     }

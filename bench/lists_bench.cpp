@@ -136,7 +136,7 @@ void LookupClubId(benchmark::State& state) {
     for (auto _ : state) {
         const auto& p = some[i++ % some.size()];
         benchmark::DoNotOptimize(
-            db->Lookup(p.source == pavona::lists::Source::Dwz ? p.id : "C0001-1"));
+            db->Lookup(p.source == pavona::lists::RatingSystem::Dwz ? p.id : "C0001-1"));
     }
 }
 BENCHMARK(LookupClubId)->Unit(benchmark::kMicrosecond);
@@ -153,12 +153,12 @@ void FillTournament(benchmark::State& state) {
     std::vector<pavona::lists::Player> some;  // DWZ entries with a FIDE ID
     for (const char* letter : {"b", "d", "f", "g", "h", "k", "l", "m", "r", "s", "v", "z"}) {
         for (auto& p : db->Search(letter, 1000)) {
-            if (p.source == pavona::lists::Source::Dwz && p.fideId && some.size() < 250) {
+            if (p.source == pavona::lists::RatingSystem::Dwz && p.fideId && some.size() < 250) {
                 some.push_back(std::move(p));
             }
         }
     }
-    pavona::auswertung::AssembledTournament assembled;
+    pavona::tournament::AssembledTournament assembled;
     for (int i = 0; i < 500; ++i) {
         pavona::TournamentPlayer p;
         p.startNumber = i + 1;
@@ -168,11 +168,11 @@ void FillTournament(benchmark::State& state) {
         p.fideId = known ? std::to_string(*entry.fideId) : std::to_string(90000000 + i);
         p.birthYear = 1980;
         assembled.tournament.players.push_back(p);
-        pavona::auswertung::PlayerSources sources;
-        sources.birthYear = pavona::auswertung::Source::Trf;
+        pavona::tournament::PlayerSources sources;
+        sources.birthYear = pavona::tournament::ValueSource::Trf;
         assembled.sources.push_back(sources);
     }
-    const pavona::auswertung::TrfFile trf;
+    const pavona::tournament::TrfFile trf;
     int filled = 0;
     for (auto _ : state) {
         auto copy = assembled;

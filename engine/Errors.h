@@ -2,16 +2,12 @@
 // The errors the user sees. Each carries its German message; the windows catch them
 // at the edge of every event handler and show the message in the error box.
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace pavona {
+#include "base/Errors.h"
 
-class Error : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+namespace pavona {
 
 // A text that is no integer: "'%s' ist kein gültiger Integerwert".
 class ConvertError : public Error {
@@ -42,8 +38,5 @@ class InvalidOpError : public Error {
   public:
     InvalidOpError();
 };
-
-// Replaces the first "%s" of a message with the given text.
-std::string FormatMessage(std::string_view pattern, std::string_view text);
 
 }  // namespace pavona

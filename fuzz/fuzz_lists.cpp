@@ -32,7 +32,7 @@ class CheckingSink : public Sink {
         Require(IsUtf8(p.name) && IsUtf8(p.club) && IsUtf8(p.federation) && IsUtf8(p.title));
         Require(IsUtf8(record.surname) && IsUtf8(record.given));
         Require(!p.id.empty());
-        Require(p.source == Source::Fide ? p.fideId.has_value() : !p.clubCode.empty());
+        Require(p.source == RatingSystem::Fide ? p.fideId.has_value() : !p.clubCode.empty());
     }
     void Add(const Club& club, int line) override {
         Require(line >= 1);

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/Errors.h"
+#include "base/Text.h"
 #include "tournament/Assemble.h"
-#include "tournament/Errors.h"
 #include "tournament/PlayersCsv.h"
-#include "tournament/Text.h"
 #include "tournament/TrfReader.h"
 
 namespace {
@@ -30,7 +30,7 @@ void CheckTournament(const pavona::Tournament& t) {
     std::map<std::pair<int, int>, int> count;
     for (int i = 0; i < n; ++i) {
         const pavona::TournamentPlayer& p = t.players[static_cast<std::size_t>(i)];
-        Require(IsValidUtf8(p.name));
+        Require(base::IsValidUtf8(p.name));
         for (const pavona::TournamentGame& g : p.games) {
             Require(g.opponent >= 0 && g.opponent < n && g.opponent != i);
             Require(g.points == 0 || g.points == 0.5 || g.points == 1);
@@ -45,30 +45,30 @@ void CheckTournament(const pavona::Tournament& t) {
     }
 }
 
-std::optional<TrfFile> Trf(std::string_view bytes) {
+std::optional<tournament::TrfFile> Trf(std::string_view bytes) {
     try {
-        TrfFile trf = ReadTrf(bytes, "f.trf");
+        tournament::TrfFile trf = tournament::ReadTrf(bytes, "f.trf");
         Require(!trf.players.empty());
         return trf;
-    } catch (const InputError& e) {
-        Require(IsValidUtf8(e.what()) && e.line() >= 0 && e.column() >= 0);
+    } catch (const base::InputError& e) {
+        Require(base::IsValidUtf8(e.what()) && e.line() >= 0 && e.column() >= 0);
     }
     return std::nullopt;
 }
 
-std::optional<PlayersFile> Csv(std::string_view bytes) {
+std::optional<tournament::PlayersFile> Csv(std::string_view bytes) {
     try {
-        PlayersFile csv = ReadPlayersCsv(bytes, "f.csv");
+        tournament::PlayersFile csv = tournament::ReadPlayersCsv(bytes, "f.csv");
         for (const std::string& n : csv.notices) {
-            Require(IsValidUtf8(n));
+            Require(base::IsValidUtf8(n));
         }
-        for (const CsvPlayer& p : csv.players) {
-            Require(IsValidUtf8(p.name));
+        for (const tournament::CsvPlayer& p : csv.players) {
+            Require(base::IsValidUtf8(p.name));
             Require(!p.name.empty() || !p.fideId.empty());
         }
         return csv;
-    } catch (const InputError& e) {
-        Require(IsValidUtf8(e.what()));
+    } catch (const base::InputError& e) {
+        Require(base::IsValidUtf8(e.what()));
     }
     return std::nullopt;
 }
@@ -84,25 +84,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto csv = Csv(split == std::string_view::npos ? bytes : bytes.substr(split + 1));
     if (trf) {
         for (const std::string& n : trf->notices) {
-            Require(IsValidUtf8(n));
+            Require(base::IsValidUtf8(n));
         }
         try {
-            const AssembledTournament a = AssembleTournament(*trf, csv ? &*csv : nullptr);
+            const tournament::AssembledTournament a =
+                tournament::AssembleTournament(*trf, csv ? &*csv : nullptr);
             CheckTournament(a.tournament);
             Require(a.sources.size() == a.tournament.players.size());
             Require(a.facts.ratedGames >= 0 && a.facts.unpaired >= 0);
             for (const std::string& n : a.notices) {
-                Require(IsValidUtf8(n));
+                Require(base::IsValidUtf8(n));
             }
             using pavona::RuleSetId;
             for (const RuleSetId rules : {RuleSetId::Klassisch, RuleSetId::WoBis2026,
                                           RuleSetId::Wo2026, RuleSetId::FideElo}) {
-                for (const std::string& n : MissingValues(a, rules)) {
-                    Require(IsValidUtf8(n));
+                for (const std::string& n : tournament::MissingValues(a, rules)) {
+                    Require(base::IsValidUtf8(n));
                 }
             }
-        } catch (const InputError& e) {
-            Require(csv.has_value() && IsValidUtf8(e.what()));
+        } catch (const base::InputError& e) {
+            Require(csv.has_value() && base::IsValidUtf8(e.what()));
         }
     }
     return 0;

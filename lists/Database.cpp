@@ -9,17 +9,17 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "base/Errors.h"
+#include "base/Text.h"
 #include "lists/Input.h"
 #include "lists/Pipeline.h"
 #include "lists/Readers.h"
 #include "lists/Sqlite.h"
-#include "tournament/Errors.h"
-#include "tournament/Text.h"
 
 namespace pavona::lists {
 
-using auswertung::InputError;
-using auswertung::Quoted;
+using base::InputError;
+using base::Quoted;
 
 namespace {
 
@@ -79,7 +79,7 @@ struct Ranked {
 Ranked RowOf(const sql::Statement& row) {
     Ranked r;
     Player& p = r.player;
-    p.source = row.Int(0) == 0 ? Source::Dwz : Source::Fide;
+    p.source = row.Int(0) == 0 ? RatingSystem::Dwz : RatingSystem::Fide;
     p.clubCode = row.Text(1);
     p.membership = row.Text(2);
     p.federationId = row.Text(3);
@@ -103,8 +103,8 @@ Ranked RowOf(const sql::Statement& row) {
     r.given = row.Text(19);
     p.club = row.Text(20);
     p.listDate = row.Text(21);
-    p.id = p.source == Source::Dwz ? p.clubCode + "-" + p.membership
-                                   : (p.fideId ? std::to_string(*p.fideId) : "");
+    p.id = p.source == RatingSystem::Dwz ? p.clubCode + "-" + p.membership
+                                         : (p.fideId ? std::to_string(*p.fideId) : "");
     return r;
 }
 
@@ -159,8 +159,8 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string_view SourceName(Source source) {
-    return source == Source::Dwz ? "DWZ" : "FIDE";
+std::string_view SourceName(RatingSystem source) {
+    return source == RatingSystem::Dwz ? "DWZ" : "FIDE";
 }
 
 std::string GermanDate(std::string_view iso) {
@@ -172,7 +172,7 @@ std::string GermanDate(std::string_view iso) {
 }
 
 std::string FoldName(std::string_view text) {
-    return auswertung::NormalisedName(text);
+    return base::NormalisedName(text);
 }
 
 std::filesystem::path DefaultDatabasePath() {
@@ -323,8 +323,8 @@ Database::Database(const std::filesystem::path& path, Mode mode) : impl_(std::ma
     if (mode == Mode::Create && !exists && path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
         if (error) {
-            throw auswertung::FileError("Das Verzeichnis %s kann nicht angelegt werden",
-                                        path.parent_path().string(), error.value());
+            throw base::FileError("Das Verzeichnis %s kann nicht angelegt werden",
+                                  path.parent_path().string(), error.value());
         }
     }
     // One connection per thread: SQLite's own locking between threads is not needed.
@@ -386,7 +386,7 @@ class TableSink : public Sink {
     void Add(const Record& record, int line) override {
         const Player& p = record.player;
         sql::Statement& s = *insert_;
-        if (SourceOf(kind_) == Source::Dwz) {
+        if (SourceOf(kind_) == RatingSystem::Dwz) {
             s.Bind(1, p.clubCode).Bind(2, p.membership).Bind(3, p.federationId).Bind(4, p.name);
             s.Bind(5, record.surname).Bind(6, record.given);
             s.Bind(7, p.federation).Bind(8, p.sex).Bind(9, std::int64_t{p.active ? 0 : 1});
@@ -440,7 +440,7 @@ class TableSink : public Sink {
 };
 
 void Rebuild(sqlite3* db, ListKind kind) {
-    switch (SourceOf(kind) == Source::Fide ? 2 : kind == ListKind::DwzClubs ? 1 : 0) {
+    switch (SourceOf(kind) == RatingSystem::Fide ? 2 : kind == ListKind::DwzClubs ? 1 : 0) {
         case 0:
             sql::Execute(db, "DROP TABLE dwz_players");
             sql::Execute(db, kDwzTable);
@@ -637,15 +637,15 @@ std::vector<Player> Database::FindByClubId(std::string_view clubCode,
 }
 
 std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::string_view given,
-                                               std::optional<Source> source) const {
+                                               std::optional<RatingSystem> source) const {
     std::vector<Ranked> rows;
-    for (const Source from : {Source::Dwz, Source::Fide}) {
+    for (const RatingSystem from : {RatingSystem::Dwz, RatingSystem::Fide}) {
         if (source && *source != from) {
             continue;
         }
         for (const std::int64_t passive : {0, 1}) {
             auto found = impl_->Query(
-                from == Source::Dwz ? kSelectDwz : kSelectFide,
+                from == RatingSystem::Dwz ? kSelectDwz : kSelectFide,
                 "WHERE p.passive = ?1 AND p.surname_f = ?2 AND p.given_f = ?3",
                 [&](sql::Statement& s) { s.Bind(1, passive).Bind(2, surname).Bind(3, given); });
             std::move(found.begin(), found.end(), std::back_inserter(rows));
@@ -660,8 +660,8 @@ std::vector<ListInfo> Database::Status() const {
                      "FROM lists ORDER BY key");
     std::vector<ListInfo> lists;
     while (s.Step()) {
-        lists.push_back({s.Text(0) == "fide" ? Source::Fide : Source::Dwz, s.Text(1), s.Text(2),
-                         s.Text(3), s.Text(4), s.Text(5), s.Int(6)});
+        lists.push_back({s.Text(0) == "fide" ? RatingSystem::Fide : RatingSystem::Dwz, s.Text(1),
+                         s.Text(2), s.Text(3), s.Text(4), s.Text(5), s.Int(6)});
     }
     return lists;
 }

@@ -17,10 +17,10 @@
 
 namespace pavona::lists {
 
-enum class Source { Dwz, Fide };
+enum class RatingSystem { Dwz, Fide };
 
 // "DWZ" or "FIDE", as the program shows it.
-std::string_view SourceName(Source source);
+std::string_view SourceName(RatingSystem source);
 
 // "2026-06-01" as "01.06.2026"; anything else as it is.
 std::string GermanDate(std::string_view isoDate);
@@ -28,7 +28,7 @@ std::string GermanDate(std::string_view isoDate);
 // One list entry. DWZ: one row per club membership (a player of two clubs has two rows with the
 // same DWZ and index). Empty text and missing numbers where the list gives none.
 struct Player {
-    Source source = Source::Dwz;
+    RatingSystem source = RatingSystem::Dwz;
     std::string id;            // DWZ: club code and membership number "C0327-1044"; FIDE: FIDE ID
     std::string federationId;  // DWZ list version 2: the federation's own player number
     std::string clubCode;      // DWZ: "C0327"
@@ -53,7 +53,7 @@ struct Player {
 
 // One imported list, as `status` shows it.
 struct ListInfo {
-    Source source = Source::Dwz;
+    RatingSystem source = RatingSystem::Dwz;
     std::string kind;        // "DWZ-Spielerliste Version 2", "FIDE-Liste XML", "DWZ-Vereinsliste"
     std::string listDate;    // "2026-06-01"
     std::string fileName;    // the file (and ZIP entry) it was read from
@@ -114,7 +114,7 @@ class Database {
     std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
     // Entries whose folded surname and given name are these (see FoldName).
     std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
-                                         std::optional<Source> source = {}) const;
+                                         std::optional<RatingSystem> source = {}) const;
 
     std::vector<ListInfo> Status() const;
 

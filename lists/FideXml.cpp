@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/Utf8.h"
 #include "lists/Readers.h"
-#include "tournament/Errors.h"
 
 namespace pavona::lists {
 
-using auswertung::InputError;
-using auswertung::Quoted;
+using base::InputError;
+using base::Quoted;
 
 namespace {
 
@@ -196,7 +196,7 @@ class XmlList {
         } else if (depth_ == 2) {
             if (name == "player") {
                 record_.player = Player{};
-                record_.player.source = Source::Fide;
+                record_.player.source = RatingSystem::Fide;
                 inPlayer_ = true;
             }
         } else if (depth_ == 3 && inPlayer_) {

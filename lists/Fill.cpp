@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "base/Errors.h"
 #include "engine/Errors.h"
 #include "lists/Database.h"
 #include "lists/Match.h"
-#include "tournament/Errors.h"
 
 namespace pavona::lists {
 
-using auswertung::AssembledTournament;
-using auswertung::PlayerSources;
+using tournament::AssembledTournament;
+using tournament::PlayerSources;
 
 namespace {
 
-constexpr auto kList = auswertung::Source::List;
+constexpr auto kList = tournament::ValueSource::List;
 
 // What a player lacks that the list can give.
 struct Needs {
@@ -27,13 +27,13 @@ struct Needs {
 
 Needs NeedsOf(const PlayerSources& s, bool fide) {
     Needs n;
-    n.birthYear = s.birthYear == auswertung::Source::Default;
+    n.birthYear = s.birthYear == tournament::ValueSource::Default;
     if (fide) {
         n.rating = !s.fideRating;
         n.fideK = !s.fideK;
     } else {
         n.rating = !s.dwz;
-        n.index = s.index == auswertung::Source::Default;
+        n.index = s.index == tournament::ValueSource::Default;
     }
     return n;
 }
@@ -71,7 +71,7 @@ bool Take(const Player& entry, const Needs& needs, bool fide, TournamentPlayer& 
     return taken;
 }
 
-std::string NationalId(const auswertung::TrfFile& trf, int startNumber) {
+std::string NationalId(const tournament::TrfFile& trf, int startNumber) {
     for (const auto& record : trf.nationalRatings) {
         if (record.startNumber == startNumber && record.federation == "GER") {
             return record.nationalId;
@@ -91,7 +91,7 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 }  // namespace
 
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
-                       const auswertung::TrfFile& trf, AssembledTournament& assembled) {
+                       const tournament::TrfFile& trf, AssembledTournament& assembled) {
     ListFill fill;
     const bool given = !path.empty();
     const std::filesystem::path file = given ? path : DefaultDatabasePath();
@@ -111,7 +111,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
         }
     }();
     const bool fide = Info(rules).fideRatings;
-    const Source source = fide ? Source::Fide : Source::Dwz;
+    const RatingSystem source = fide ? RatingSystem::Fide : RatingSystem::Dwz;
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
     const auto lists = db.Status();
     const auto list = std::find_if(lists.begin(), lists.end(), [&](const ListInfo& l) {
@@ -119,7 +119,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
     });
     if (list == lists.end()) {
         if (given) {
-            fill.notices.push_back("Die Datenbank " + auswertung::Quoted(file.string()) +
+            fill.notices.push_back("Die Datenbank " + base::Quoted(file.string()) +
                                    " enthält keine " + listName +
                                    "; aus ihr kommt kein Wert (Import mit „pavona-liste "
                                    "import“)");

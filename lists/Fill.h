@@ -20,11 +20,11 @@ struct ListFill {
 };
 
 // Fills assembled from the database at path, read-only, and marks each value taken with
-// Source::List. An empty path is the default database, and then a missing database or list
+// ValueSource::List. An empty path is the default database, and then a missing database or list
 // is no error; a path given must hold the list the rules need. Players are matched by
 // MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
 // value are looked up. Throws Error for a database that cannot be read.
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
-                       const auswertung::TrfFile& trf, auswertung::AssembledTournament& assembled);
+                       const tournament::TrfFile& trf, tournament::AssembledTournament& assembled);
 
 }  // namespace pavona::lists

@@ -11,14 +11,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/Errors.h"
 #include "base/Utf8.h"
-#include "tournament/Errors.h"
 
 namespace pavona::lists {
 
-using auswertung::FileError;
-using auswertung::InputError;
-using auswertung::Quoted;
+using base::FileError;
+using base::InputError;
+using base::Quoted;
 
 namespace {
 

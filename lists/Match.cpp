@@ -10,7 +10,7 @@ namespace {
 
 // Several DWZ rows of one person (members of several clubs) carry the same values.
 bool SamePerson(const Player& a, const Player& b) {
-    if (a.source == Source::Fide) {
+    if (a.source == RatingSystem::Fide) {
         return a.fideId == b.fideId;
     }
     return std::tie(a.dwz, a.index, a.birthYear, a.fideId) ==
@@ -18,7 +18,7 @@ bool SamePerson(const Player& a, const Player& b) {
            FoldName(a.name) == FoldName(b.name);
 }
 
-std::vector<Player> FromSource(std::vector<Player> players, Source source) {
+std::vector<Player> FromSource(std::vector<Player> players, RatingSystem source) {
     std::erase_if(players, [&](const Player& p) { return p.source != source; });
     return players;
 }
@@ -53,16 +53,16 @@ std::optional<std::int64_t> Number(const std::string& text) {
 
 }  // namespace
 
-ListMatch MatchPlayer(const Database& db, Source source, const Wanted& wanted) {
+ListMatch MatchPlayer(const Database& db, RatingSystem source, const Wanted& wanted) {
     if (const auto fideId = Number(wanted.fideId)) {
         ListMatch match = Decide(FromSource(db.FindByFideId(*fideId), source), MatchedBy::FideId);
         if (match.outcome != ListMatch::Outcome::NotFound) {
             return match;
         }
     }
-    if (source == Source::Dwz && !wanted.nationalId.empty()) {
-        ListMatch match =
-            Decide(FromSource(db.Lookup(wanted.nationalId), Source::Dwz), MatchedBy::NationalId);
+    if (source == RatingSystem::Dwz && !wanted.nationalId.empty()) {
+        ListMatch match = Decide(FromSource(db.Lookup(wanted.nationalId), RatingSystem::Dwz),
+                                 MatchedBy::NationalId);
         if (match.outcome != ListMatch::Outcome::NotFound) {
             return match;
         }

@@ -32,7 +32,7 @@ struct ListMatch {
 
 // The player's entry in the list of source. A name is matched only with a year of birth, on
 // both sides; without one the player is not found by name.
-ListMatch MatchPlayer(const Database& db, Source source, const Wanted& wanted);
+ListMatch MatchPlayer(const Database& db, RatingSystem source, const Wanted& wanted);
 
 // "durch die FIDE-ID", "durch die Mitgliedsnummer", "durch Name und Geburtsjahr"
 std::string MatchedByText(MatchedBy by);

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <vector>
 
-#include "tournament/Errors.h"
+#include "base/Errors.h"
 
 namespace pavona::lists {
 
-using auswertung::InputError;
-using auswertung::Quoted;
+using base::InputError;
+using base::Quoted;
 
 namespace {
 
@@ -209,7 +209,7 @@ class CsvList {
         while (version2 ? NextRow(kDwzVersion2) : NextRow(kDwzVersion1)) {
             Player& p = record.player;
             p = Player{};
-            p.source = Source::Dwz;
+            p.source = RatingSystem::Dwz;
             if (version2) {
                 p.federationId = Text(0);
                 Number(0, "ID", 999999999999);
@@ -364,7 +364,7 @@ class FideTextList {
             utf8_ = IsUtf8(line);
             Player& p = record.player;
             p = Player{};
-            p.source = Source::Fide;
+            p.source = RatingSystem::Fide;
             p.fideId = Number(id_, 99999999999);
             if (!p.fideId) {
                 Fail(id_, "Die FIDE-ID fehlt");
@@ -499,8 +499,9 @@ std::string_view ListKey(ListKind kind) {
     return "";
 }
 
-Source SourceOf(ListKind kind) {
-    return kind == ListKind::FideText || kind == ListKind::FideXml ? Source::Fide : Source::Dwz;
+RatingSystem SourceOf(ListKind kind) {
+    return kind == ListKind::FideText || kind == ListKind::FideXml ? RatingSystem::Fide
+                                                                   : RatingSystem::Dwz;
 }
 
 std::optional<ListKind> DetectKind(Reader& reader) {

@@ -18,7 +18,7 @@ enum class ListKind { DwzPlayers1, DwzPlayers2, DwzClubs, FideText, FideXml };
 std::string_view KindName(ListKind kind);
 // The table a list replaces: the DWZ players, the clubs, the FIDE players.
 std::string_view ListKey(ListKind kind);
-Source SourceOf(ListKind kind);
+RatingSystem SourceOf(ListKind kind);
 
 struct Club {
     std::string code;

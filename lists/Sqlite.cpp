@@ -1,7 +1,7 @@
 #include "lists/Sqlite.h"
 
+#include "base/Errors.h"
 #include "engine/Errors.h"
-#include "tournament/Errors.h"
 
 namespace pavona::lists::sql {
 
@@ -39,7 +39,7 @@ std::string Reason(int code) {
 void Fail(sqlite3* db, int code) {
     const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
     throw pavona::Error("Die Wertungslisten-Datenbank " +
-                        auswertung::Quoted(file != nullptr ? file : "") +
+                        base::Quoted(file != nullptr ? file : "") +
                         " ist nicht nutzbar: " + Reason(code));
 }
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <tuple>
 
-#include "tournament/Errors.h"
-#include "tournament/Text.h"
+#include "base/Errors.h"
+#include "base/Text.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -100,7 +100,7 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
         if (!p.fideId.empty()) {
             byId.emplace(p.fideId, index);
         }
-        const auto [it, added] = byName.emplace(NormalisedName(p.name), index);
+        const auto [it, added] = byName.emplace(base::NormalisedName(p.name), index);
         if (!added) {
             it->second = -1;
         }
@@ -113,10 +113,10 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
         tp.index = 1;
         PlayerSources& s = a.sources.emplace_back();
         if (p.fideRating) {
-            s.fideRating = Source::Trf;
+            s.fideRating = ValueSource::Trf;
         }
         if (p.birthYear) {
-            s.birthYear = Source::Trf;
+            s.birthYear = ValueSource::Trf;
         }
         t.players.push_back(std::move(tp));
     }
@@ -132,7 +132,7 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
         const auto i = static_cast<std::size_t>(indexOf.at(n.startNumber));
         t.players[i].dwz = n.rating;
         if (n.rating) {
-            a.sources[i].dwz = Source::Trf;
+            a.sources[i].dwz = ValueSource::Trf;
         }
     }
 
@@ -149,11 +149,11 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
             }
         }
         if (index < 0 && !c.name.empty()) {
-            if (const auto it = byName.find(NormalisedName(c.name)); it != byName.end()) {
+            if (const auto it = byName.find(base::NormalisedName(c.name)); it != byName.end()) {
                 index = it->second;
                 if (index < 0) {
                     a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) +
-                                        ": " + Quoted(c.name) +
+                                        ": " + base::Quoted(c.name) +
                                         " heißen mehrere Spieler des Turniers; ohne FIDE-ID "
                                         "nicht zuzuordnen, übergangen");
                     continue;
@@ -161,35 +161,35 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
             }
         }
         if (index < 0) {
-            const std::string who = c.name.empty() ? "FIDE-ID " + c.fideId : Quoted(c.name);
+            const std::string who = c.name.empty() ? "FIDE-ID " + c.fideId : base::Quoted(c.name);
             a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) + ": " +
                                 who + " spielt in diesem Turnier nicht mit; übergangen");
             continue;
         }
         const auto [it, added] = matchedBy.emplace(index, c.line);
         if (!added) {
-            throw InputError(players->fileName, c.line, 0,
-                             "der Spieler " +
-                                 Quoted(t.players[static_cast<std::size_t>(index)].name) +
-                                 " steht schon in Zeile " + std::to_string(it->second));
+            throw base::InputError(
+                players->fileName, c.line, 0,
+                "der Spieler " + base::Quoted(t.players[static_cast<std::size_t>(index)].name) +
+                    " steht schon in Zeile " + std::to_string(it->second));
         }
         TournamentPlayer& tp = t.players[static_cast<std::size_t>(index)];
         PlayerSources& s = a.sources[static_cast<std::size_t>(index)];
         if (c.dwz) {
             tp.dwz = c.dwz;
-            s.dwz = Source::PlayersFile;
+            s.dwz = ValueSource::PlayersFile;
         }
         if (c.index) {
             tp.index = *c.index;
-            s.index = Source::PlayersFile;
+            s.index = ValueSource::PlayersFile;
         }
         if (c.birthYear) {
             tp.birthYear = c.birthYear;
-            s.birthYear = Source::PlayersFile;
+            s.birthYear = ValueSource::PlayersFile;
         }
         tp.fideK = c.fideK;
         if (c.fideK) {
-            s.fideK = Source::PlayersFile;
+            s.fideK = ValueSource::PlayersFile;
         }
         tp.leftover = c.leftover;
     }
@@ -218,7 +218,7 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
             continue;
         }
         rated.push_back(i);
-        if (!fide && s.index == Source::Default) {
+        if (!fide && s.index == ValueSource::Default) {
             noIndex.push_back(i);
         }
         // Under FIDE a K from the players file leaves the age out; without one, K follows from
@@ -229,7 +229,7 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
         if (fide) {
             noK.push_back(i);
         }
-        if (s.birthYear == Source::Default) {
+        if (s.birthYear == ValueSource::Default) {
             noBirthYear.push_back(i);
         } else {
             ageCounts = true;
@@ -265,4 +265,4 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
     return missing;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

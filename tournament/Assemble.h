@@ -12,19 +12,19 @@
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 // Where a value the evaluation used came from. List: an imported rating list (pavona-liste).
 // Default: none of them gave it, the rules' stand-in was used.
-enum class Source : std::uint8_t { Trf, PlayersFile, List, Default };
+enum class ValueSource : std::uint8_t { Trf, PlayersFile, List, Default };
 
 // Per player; none where no value exists at all (no DWZ: a new player).
 struct PlayerSources {
-    std::optional<Source> dwz;
-    std::optional<Source> fideRating;
-    Source index = Source::Default;      // default: 1
-    Source birthYear = Source::Default;  // default: the rules' adult
-    std::optional<Source> fideK;
+    std::optional<ValueSource> dwz;
+    std::optional<ValueSource> fideRating;
+    ValueSource index = ValueSource::Default;      // default: 1
+    ValueSource birthYear = ValueSource::Default;  // default: the rules' adult
+    std::optional<ValueSource> fideK;
 };
 
 // What the tournament's head shows: the file's data and its games by what became of them.
@@ -72,4 +72,4 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
 // age by. Only players whose results depend on the value are counted.
 std::vector<std::string> MissingValues(const AssembledTournament& assembled, RuleSetId rules);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

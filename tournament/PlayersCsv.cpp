@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "tournament/Errors.h"
-#include "tournament/Numbers.h"
-#include "tournament/Text.h"
+#include "base/Errors.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Field {
 
 enum class Column { Name, FideId, Dwz, Index, BirthYear, K, Leftover, Count };
 
-// Accepted header names, reduced as NormalisedName reduces them.
+// Accepted header names, reduced as base::NormalisedName reduces them.
 constexpr std::array<std::pair<std::string_view, Column>, 13> kHeaders = {{
     {"name", Column::Name},
     {"spieler", Column::Name},
@@ -35,7 +35,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 13> kHeaders = {{
     {"frueherepartien", Column::Leftover},
 }};
 
-char Separator(const TextLine& header) {
+char Separator(const base::TextLine& header) {
     int semicolons = 0;
     int commas = 0;
     bool quoted = false;
@@ -55,11 +55,12 @@ class Parser {
   public:
     Parser(std::string_view fileName) : fileName_(fileName) {}
 
-    [[noreturn]] void Fail(const TextLine& line, int column, const std::string& message) const {
-        throw InputError(fileName_, line.number(), column, message);
+    [[noreturn]] void Fail(const base::TextLine& line, int column,
+                           const std::string& message) const {
+        throw base::InputError(fileName_, line.number(), column, message);
     }
 
-    std::vector<Field> Split(const TextLine& line, char separator) const {
+    std::vector<Field> Split(const base::TextLine& line, char separator) const {
         std::vector<Field> fields;
         Field current{{}, 1};
         bool quoted = false;
@@ -80,12 +81,12 @@ class Parser {
                 }
             } else if (c.size() == 1 && c[0] == separator) {
                 if (!wasQuoted) {
-                    current.text = std::string(Trim(current.text));
+                    current.text = std::string(base::Trim(current.text));
                 }
                 fields.push_back(std::move(current));
                 current = Field{{}, column + 1};
                 wasQuoted = false;
-            } else if (c == "\"" && Trim(current.text).empty() && !wasQuoted) {
+            } else if (c == "\"" && base::Trim(current.text).empty() && !wasQuoted) {
                 quoted = true;
                 wasQuoted = true;
                 current.text.clear();
@@ -102,7 +103,7 @@ class Parser {
             Fail(line, current.column, "das Anführungszeichen wird nicht geschlossen");
         }
         if (!wasQuoted) {
-            current.text = std::string(Trim(current.text));
+            current.text = std::string(base::Trim(current.text));
         }
         fields.push_back(std::move(current));
         return fields;
@@ -111,20 +112,20 @@ class Parser {
     std::string_view fileName_;
 };
 
-std::optional<int> Whole(const Parser& p, const TextLine& line, const Field& f,
+std::optional<int> Whole(const Parser& p, const base::TextLine& line, const Field& f,
                          std::string_view what, int max) {
     if (f.text.empty()) {
         return std::nullopt;
     }
-    const auto value = ParseWhole(f.text);
+    const auto value = base::ParseWhole(f.text);
     if (!value || *value > max) {
         p.Fail(line, f.column,
-               std::string(what) + " " + Quoted(f.text) + " ist keine gültige Zahl");
+               std::string(what) + " " + base::Quoted(f.text) + " ist keine gültige Zahl");
     }
     return value;
 }
 
-std::vector<LeftoverGame> Leftover(const Parser& p, const TextLine& line, const Field& f) {
+std::vector<LeftoverGame> Leftover(const Parser& p, const base::TextLine& line, const Field& f) {
     std::vector<LeftoverGame> games;
     std::size_t pos = 0;
     const std::string& text = f.text;
@@ -139,16 +140,16 @@ std::vector<LeftoverGame> Leftover(const Parser& p, const TextLine& line, const 
         }
         const std::string token = text.substr(pos, end - pos);
         // The token's column: characters before it in the field, after the field's start.
-        const int column = f.column + TextLine(0, text.substr(0, pos)).length();
+        const int column = f.column + base::TextLine(0, text.substr(0, pos)).length();
         const std::size_t colon = token.find(':');
         const auto rating =
-            colon == std::string::npos ? std::nullopt : ParseWhole(token.substr(0, colon));
+            colon == std::string::npos ? std::nullopt : base::ParseWhole(token.substr(0, colon));
         const auto points = colon == std::string::npos
                                 ? std::nullopt
-                                : ParseGamePoints(std::string_view(token).substr(colon + 1));
+                                : base::ParseGamePoints(std::string_view(token).substr(colon + 1));
         if (!rating || !points || *rating < 1 || *rating > 3500) {
             p.Fail(line, column,
-                   "Restpartie " + Quoted(token) +
+                   "Restpartie " + base::Quoted(token) +
                        " ist nicht in der Form Wertungszahl:Punkte (etwa 1750:1 1820:0,5)");
         }
         games.push_back({*rating, *points});
@@ -157,7 +158,7 @@ std::vector<LeftoverGame> Leftover(const Parser& p, const TextLine& line, const 
     return games;
 }
 
-std::optional<int> BirthYear(const Parser& p, const TextLine& line, const Field& f,
+std::optional<int> BirthYear(const Parser& p, const base::TextLine& line, const Field& f,
                              std::vector<std::string>& notices) {
     if (f.text.empty()) {
         return std::nullopt;
@@ -168,11 +169,11 @@ std::optional<int> BirthYear(const Parser& p, const TextLine& line, const Field&
     } else if (year.size() == 10 && year[2] == '.') {
         year = year.substr(6);  // 01.05.1978
     }
-    const auto value = ParseWhole(year);
+    const auto value = base::ParseWhole(year);
     if (!value || year.size() != 4 || *value < 1850 || *value > 2200) {
-        notices.push_back(
-            AtPlace(p.fileName_, line.number(), f.column,
-                    "das Geburtsjahr " + Quoted(f.text) + " ist ungültig; gilt als fehlend"));
+        notices.push_back(base::AtPlace(
+            p.fileName_, line.number(), f.column,
+            "das Geburtsjahr " + base::Quoted(f.text) + " ist ungültig; gilt als fehlend"));
         return std::nullopt;
     }
     return value;
@@ -187,25 +188,25 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
     PlayersFile file;
     file.fileName = std::string(fileName);
     const Parser parser(fileName);
-    const std::vector<TextLine> lines = SplitLines(DecodeText(bytes, fileName));
+    const std::vector<base::TextLine> lines = base::SplitLines(base::DecodeText(bytes, fileName));
     std::size_t first = 0;
-    while (first < lines.size() && Trim(lines[first].text()).empty()) {
+    while (first < lines.size() && base::Trim(lines[first].text()).empty()) {
         ++first;
     }
     if (first == lines.size()) {
-        throw InputError(fileName, 0, 0, "die Datei ist leer; erwartet wird eine Kopfzeile");
+        throw base::InputError(fileName, 0, 0, "die Datei ist leer; erwartet wird eine Kopfzeile");
     }
-    const TextLine& header = lines[first];
+    const base::TextLine& header = lines[first];
     const char separator = Separator(header);
     std::array<int, static_cast<std::size_t>(Column::Count)> position;
     position.fill(-1);
     const std::vector<Field> names = parser.Split(header, separator);
     std::vector<std::string> unknown;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string key = NormalisedName(names[i].text);
+        const std::string key = base::NormalisedName(names[i].text);
         if (!key.empty() && std::none_of(kHeaders.begin(), kHeaders.end(),
                                          [&](const auto& h) { return h.first == key; })) {
-            unknown.push_back(Quoted(names[i].text));
+            unknown.push_back(base::Quoted(names[i].text));
         }
         for (const auto& [name, column] : kHeaders) {
             if (key != name) {
@@ -213,9 +214,9 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
             }
             int& slot = position[static_cast<std::size_t>(column)];
             if (slot >= 0) {
-                parser.Fail(
-                    header, names[i].column,
-                    "die Spalte " + Quoted(names[i].text) + " steht zweimal in der Kopfzeile");
+                parser.Fail(header, names[i].column,
+                            "die Spalte " + base::Quoted(names[i].text) +
+                                " steht zweimal in der Kopfzeile");
             }
             slot = static_cast<int>(i);
         }
@@ -225,10 +226,10 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
         for (const std::string& u : unknown) {
             list += (list.empty() ? "" : ", ") + u;
         }
-        file.notices.push_back(
-            AtPlace(fileName, header.number(), 0,
-                    (unknown.size() == 1 ? "unbekannte Spalte " : "unbekannte Spalten ") + list +
-                        "; übergangen (bekannt sind " + std::string(kKnownColumns) + ")"));
+        file.notices.push_back(base::AtPlace(
+            fileName, header.number(), 0,
+            (unknown.size() == 1 ? "unbekannte Spalte " : "unbekannte Spalten ") + list +
+                "; übergangen (bekannt sind " + std::string(kKnownColumns) + ")"));
     }
     const auto at = [&](Column c) { return position[static_cast<std::size_t>(c)]; };
     if (at(Column::Name) < 0 && at(Column::FideId) < 0) {
@@ -236,8 +237,8 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
     }
 
     for (std::size_t l = first + 1; l < lines.size(); ++l) {
-        const TextLine& line = lines[l];
-        if (Trim(line.text()).empty()) {
+        const base::TextLine& line = lines[l];
+        if (base::Trim(line.text()).empty()) {
             continue;
         }
         const std::vector<Field> fields = parser.Split(line, separator);
@@ -254,15 +255,16 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
         const Field id = field(Column::FideId);
         if (id.text.find_first_not_of("0123456789") != std::string::npos) {
             if (p.name.empty()) {
-                file.notices.push_back(AtPlace(fileName, line.number(), id.column,
-                                               "ungültige FIDE-ID " + Quoted(id.text) +
-                                                   " und kein Name; die Zeile wird übergangen"));
+                file.notices.push_back(
+                    base::AtPlace(fileName, line.number(), id.column,
+                                  "ungültige FIDE-ID " + base::Quoted(id.text) +
+                                      " und kein Name; die Zeile wird übergangen"));
                 continue;
             }
             file.notices.push_back(
-                AtPlace(fileName, line.number(), id.column,
-                        "ungültige FIDE-ID " + Quoted(id.text) +
-                            "; gilt als fehlend, zugeordnet wird über den Namen"));
+                base::AtPlace(fileName, line.number(), id.column,
+                              "ungültige FIDE-ID " + base::Quoted(id.text) +
+                                  "; gilt als fehlend, zugeordnet wird über den Namen"));
         } else if (id.text.find_first_not_of('0') != std::string::npos) {
             p.fideId = id.text;
         }
@@ -294,4 +296,4 @@ PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName) {
     return file;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

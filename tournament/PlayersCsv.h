@@ -14,7 +14,7 @@
 
 #include "engine/Tournament.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 struct CsvPlayer {
     int line = 0;
@@ -35,8 +35,8 @@ struct PlayersFile {
     std::vector<std::string> notices;
 };
 
-// Throws InputError naming the file, line and column of the first flaw in what the evaluation
+// Throws base::InputError naming the file, line and column of the first flaw in what the evaluation
 // needs (DWZ, index, K, earlier games, the line's name or FIDE ID).
 PlayersFile ReadPlayersCsv(std::string_view bytes, std::string_view fileName);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -6,11 +6,11 @@
 #include <map>
 #include <utility>
 
-#include "tournament/Errors.h"
-#include "tournament/Numbers.h"
-#include "tournament/Text.h"
+#include "base/Errors.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -60,15 +60,15 @@ class Reader {
   public:
     Reader(std::string_view fileName, TrfFile& file) : fileName_(fileName), file_(file) {}
 
-    void Line(const TextLine& line) {
+    void Line(const base::TextLine& line) {
         const std::string code = line.Columns(1, 3);
         const bool separated = line.length() == 3 || line.Columns(4, 4) == " ";
         if (code == "001") {
             Player(line);
         } else if (code == "012") {
-            file_.name = std::string(Trim(line.From(5)));
+            file_.name = std::string(base::Trim(line.From(5)));
         } else if (code == "022") {
-            file_.place = std::string(Trim(line.From(5)));
+            file_.place = std::string(base::Trim(line.From(5)));
         } else if (code == "042") {
             file_.startDay = HeaderDate(line);
         } else if (code == "052") {
@@ -83,15 +83,16 @@ class Reader {
 
     void Check() const {
         if (file_.players.empty()) {
-            throw InputError(fileName_, 0, 0, "keine Spielerzeile (001) gefunden");
+            throw base::InputError(fileName_, 0, 0, "keine Spielerzeile (001) gefunden");
         }
         std::map<int, const TrfPlayer*> byNumber;
         for (const TrfPlayer& p : file_.players) {
             const auto [it, added] = byNumber.emplace(p.startNumber, &p);
             if (!added) {
-                throw InputError(fileName_, p.line, 5,
-                                 "Startnummer " + std::to_string(p.startNumber) +
-                                     " steht schon in Zeile " + std::to_string(it->second->line));
+                throw base::InputError(fileName_, p.line, 5,
+                                       "Startnummer " + std::to_string(p.startNumber) +
+                                           " steht schon in Zeile " +
+                                           std::to_string(it->second->line));
             }
         }
         for (const TrfPlayer& p : file_.players) {
@@ -101,14 +102,15 @@ class Reader {
                 }
                 const std::string where = "Runde " + std::to_string(r.number) + ": ";
                 if (r.opponent == p.startNumber) {
-                    throw InputError(fileName_, p.line, r.column,
-                                     where + "der Spieler ist als sein eigener Gegner eingetragen");
+                    throw base::InputError(
+                        fileName_, p.line, r.column,
+                        where + "der Spieler ist als sein eigener Gegner eingetragen");
                 }
                 const auto it = byNumber.find(r.opponent);
                 if (it == byNumber.end()) {
-                    throw InputError(fileName_, p.line, r.column,
-                                     where + "Gegner mit Startnummer " +
-                                         std::to_string(r.opponent) + " fehlt in der Datei");
+                    throw base::InputError(fileName_, p.line, r.column,
+                                           where + "Gegner mit Startnummer " +
+                                               std::to_string(r.opponent) + " fehlt in der Datei");
                 }
                 if (!IsRatedResult(r.result)) {
                     continue;
@@ -118,61 +120,62 @@ class Reader {
                     std::find_if(o.rounds.begin(), o.rounds.end(),
                                  [&](const TrfRound& x) { return x.number == r.number; });
                 if (other == o.rounds.end() || other->opponent != p.startNumber) {
-                    throw InputError(fileName_, p.line, r.column,
-                                     where + "die Zeile " + std::to_string(o.line) +
-                                         " des Gegners nennt diese Partie nicht");
+                    throw base::InputError(fileName_, p.line, r.column,
+                                           where + "die Zeile " + std::to_string(o.line) +
+                                               " des Gegners nennt diese Partie nicht");
                 }
                 if (other->result != Complement(r.result)) {
-                    throw InputError(fileName_, p.line, r.column + 7,
-                                     where + "das Ergebnis passt nicht zu Zeile " +
-                                         std::to_string(o.line) + " (dort " +
-                                         Quoted(std::string(1, other->result)) + ")");
+                    throw base::InputError(fileName_, p.line, r.column + 7,
+                                           where + "das Ergebnis passt nicht zu Zeile " +
+                                               std::to_string(o.line) + " (dort " +
+                                               base::Quoted(std::string(1, other->result)) + ")");
                 }
             }
         }
         std::map<int, int> national;
         for (const TrfNationalRating& n : file_.nationalRatings) {
             if (!byNumber.contains(n.startNumber)) {
-                throw InputError(fileName_, n.line, 5,
-                                 "zur Startnummer " + std::to_string(n.startNumber) +
-                                     " gibt es keine Spielerzeile (001)");
+                throw base::InputError(fileName_, n.line, 5,
+                                       "zur Startnummer " + std::to_string(n.startNumber) +
+                                           " gibt es keine Spielerzeile (001)");
             }
             const auto [it, added] = national.emplace(n.startNumber, n.line);
             if (!added) {
-                throw InputError(fileName_, n.line, 5,
-                                 "die nationale Wertung der Startnummer " +
-                                     std::to_string(n.startNumber) + " steht schon in Zeile " +
-                                     std::to_string(it->second));
+                throw base::InputError(fileName_, n.line, 5,
+                                       "die nationale Wertung der Startnummer " +
+                                           std::to_string(n.startNumber) +
+                                           " steht schon in Zeile " + std::to_string(it->second));
             }
         }
     }
 
   private:
-    [[noreturn]] void Fail(const TextLine& line, int column, const std::string& message) const {
-        throw InputError(fileName_, line.number(), column, message);
+    [[noreturn]] void Fail(const base::TextLine& line, int column,
+                           const std::string& message) const {
+        throw base::InputError(fileName_, line.number(), column, message);
     }
 
-    std::string Field(const TextLine& line, int first, int last) const {
-        std::string text(Trim(line.Columns(first, last)));
-        if (!IsValidUtf8(text)) {  // only when counting bytes: a character cut by the field
+    std::string Field(const base::TextLine& line, int first, int last) const {
+        std::string text(base::Trim(line.Columns(first, last)));
+        if (!base::IsValidUtf8(text)) {  // only when counting bytes: a character cut by the field
             Fail(line, first, "ein Zeichen ragt über Spalte " + std::to_string(last) + " hinaus");
         }
         return text;
     }
 
-    std::optional<Date> HeaderDate(const TextLine& line) const {
+    std::optional<Date> HeaderDate(const base::TextLine& line) const {
         const std::string text = Field(line, 4, line.length());
         if (text.empty()) {
             return std::nullopt;
         }
         const auto date = ParseDate(text);
         if (!date) {
-            Fail(line, 5, "ungültiges Datum " + Quoted(text) + " (erwartet JJJJ/MM/TT)");
+            Fail(line, 5, "ungültiges Datum " + base::Quoted(text) + " (erwartet JJJJ/MM/TT)");
         }
         return date;
     }
 
-    void RoundDates(const TextLine& line) {
+    void RoundDates(const base::TextLine& line) {
         file_.roundDates.clear();
         int column = 4;
         while (column <= line.length()) {
@@ -188,33 +191,33 @@ class Reader {
             const auto date = ParseDate(token);
             if (!date) {
                 Fail(line, column,
-                     "ungültiges Rundendatum " + Quoted(token) + " (erwartet JJ/MM/TT)");
+                     "ungültiges Rundendatum " + base::Quoted(token) + " (erwartet JJ/MM/TT)");
             }
             file_.roundDates.push_back(*date);
             column = end + 1;
         }
     }
 
-    int StartNumber(const TextLine& line) const {
+    int StartNumber(const base::TextLine& line) const {
         const std::string text = Field(line, 5, 8);
         if (text.empty()) {
             Fail(line, 5, "die Startnummer fehlt (Spalten 5-8)");
         }
-        const auto number = ParseWhole(text);
+        const auto number = base::ParseWhole(text);
         if (!number || *number < 1) {
-            Fail(line, 5, "ungültige Startnummer " + Quoted(text));
+            Fail(line, 5, "ungültige Startnummer " + base::Quoted(text));
         }
         return *number;
     }
 
-    std::optional<int> Rating(const TextLine& line, int column, std::string_view what) const {
+    std::optional<int> Rating(const base::TextLine& line, int column, std::string_view what) const {
         const std::string text = Field(line, column, column + 3);
         if (text.empty()) {
             return std::nullopt;
         }
-        const auto rating = ParseWhole(text);
+        const auto rating = base::ParseWhole(text);
         if (!rating) {
-            Fail(line, column, std::string(what) + " " + Quoted(text) + " ist keine Zahl");
+            Fail(line, column, std::string(what) + " " + base::Quoted(text) + " ist keine Zahl");
         }
         return *rating == 0 ? std::nullopt : rating;
     }
@@ -224,13 +227,13 @@ class Reader {
     // reading by characters that only finds optional fields unreadable gives way to a clean
     // reading by bytes too. read(line, notices) returns what it read.
     template <typename Read>
-    auto EitherWay(const TextLine& line, Read read) {
+    auto EitherWay(const base::TextLine& line, Read read) {
         using Value = decltype(read(line, std::declval<std::vector<std::string>&>()));
         std::vector<std::string> notices;
         std::optional<Value> byCharacters;
         try {
             byCharacters = read(line, notices);
-        } catch (const InputError&) {
+        } catch (const base::InputError&) {
             if (line.IsAscii()) {
                 throw;
             }
@@ -244,7 +247,7 @@ class Reader {
             if (byteNotices.empty() || !byCharacters) {
                 return Keep(std::move(byBytes), byteNotices);
             }
-        } catch (const InputError&) {
+        } catch (const base::InputError&) {
         }
         if (byCharacters) {
             return Keep(std::move(*byCharacters), notices);
@@ -261,34 +264,34 @@ class Reader {
         return value;
     }
 
-    void Player(const TextLine& line) {
+    void Player(const base::TextLine& line) {
         file_.players.push_back(
-            EitherWay(line, [this](const TextLine& l, std::vector<std::string>& notices) {
+            EitherWay(line, [this](const base::TextLine& l, std::vector<std::string>& notices) {
                 return PlayerIn(l, notices);
             }));
     }
 
     // An optional field that cannot be read: noted, and left out.
-    void Unreadable(const TextLine& line, int column, const std::string& message,
+    void Unreadable(const base::TextLine& line, int column, const std::string& message,
                     std::vector<std::string>& notices) const {
         notices.push_back(
-            AtPlace(fileName_, line.number(), column, message + "; gilt als fehlend"));
+            base::AtPlace(fileName_, line.number(), column, message + "; gilt als fehlend"));
     }
 
-    TrfPlayer PlayerIn(const TextLine& line, std::vector<std::string>& notices) const {
+    TrfPlayer PlayerIn(const base::TextLine& line, std::vector<std::string>& notices) const {
         TrfPlayer p;
         p.line = line.number();
         p.startNumber = StartNumber(line);
         p.sex = Field(line, 10, 10);
         if (!p.sex.empty() && !IsOneOf(p.sex, kSexes)) {
             Unreadable(line, 10,
-                       "unbekanntes Geschlecht " + Quoted(p.sex) + " (erwartet m, w oder f)",
+                       "unbekanntes Geschlecht " + base::Quoted(p.sex) + " (erwartet m, w oder f)",
                        notices);
             p.sex.clear();
         }
         p.title = Field(line, 11, 13);
         if (!p.title.empty() && !IsOneOf(p.title, kTitles)) {
-            Unreadable(line, 11, "unbekannter Titel " + Quoted(p.title), notices);
+            Unreadable(line, 11, "unbekannter Titel " + base::Quoted(p.title), notices);
             p.title.clear();
         }
         p.name = Field(line, 15, 47);
@@ -299,7 +302,7 @@ class Reader {
         p.federation = Field(line, 54, 56);
         p.fideId = Field(line, 58, 68);
         if (p.fideId.find_first_not_of("0123456789") != std::string::npos) {
-            Unreadable(line, 58, "ungültige FIDE-ID " + Quoted(p.fideId), notices);
+            Unreadable(line, 58, "ungültige FIDE-ID " + base::Quoted(p.fideId), notices);
             p.fideId.clear();
         }
         if (p.fideId.find_first_not_of('0') == std::string::npos) {
@@ -309,10 +312,10 @@ class Reader {
         if (!p.birthDate.empty()) {
             const auto year = BirthYear(p.birthDate);
             if (!year) {
-                Unreadable(
-                    line, 70,
-                    "ungültiges Geburtsdatum " + Quoted(p.birthDate) + " (erwartet JJJJ/MM/TT)",
-                    notices);
+                Unreadable(line, 70,
+                           "ungültiges Geburtsdatum " + base::Quoted(p.birthDate) +
+                               " (erwartet JJJJ/MM/TT)",
+                           notices);
                 p.birthDate.clear();
             } else if (*year != 0) {
                 p.birthYear = year;
@@ -327,7 +330,7 @@ class Reader {
         return p;
     }
 
-    TrfRound Round(const TextLine& line, int column, int number) const {
+    TrfRound Round(const base::TextLine& line, int column, int number) const {
         TrfRound r;
         r.number = number;
         r.column = column;
@@ -335,14 +338,15 @@ class Reader {
         for (const int gap : {4, 6, 8, 9}) {
             const std::string c = line.Columns(column + gap, column + gap);
             if (!c.empty() && c != " ") {
-                Fail(line, column + gap, "unerwartetes Zeichen " + Quoted(c) + where);
+                Fail(line, column + gap, "unerwartetes Zeichen " + base::Quoted(c) + where);
             }
         }
         const std::string opponent = Field(line, column, column + 3);
         if (!opponent.empty()) {
-            const auto value = ParseWhole(opponent);
+            const auto value = base::ParseWhole(opponent);
             if (!value) {
-                Fail(line, column, "ungültige Startnummer des Gegners " + Quoted(opponent) + where);
+                Fail(line, column,
+                     "ungültige Startnummer des Gegners " + base::Quoted(opponent) + where);
             }
             r.opponent = *value;
         }
@@ -351,13 +355,13 @@ class Reader {
         if (colour.size() > 1 ||
             std::string_view("wb- ").find(r.colour) == std::string_view::npos) {
             Fail(line, column + 5,
-                 "ungültige Farbe " + Quoted(colour) + " (erwartet w, b oder -)" + where);
+                 "ungültige Farbe " + base::Quoted(colour) + " (erwartet w, b oder -)" + where);
         }
         const std::string result = line.Columns(column + 7, column + 7);
         r.result = result.size() == 1 ? Upper(result[0]) : ' ';
         if (result.size() > 1 ||
             std::string_view("+-WDL1=0HFUZ ").find(r.result) == std::string_view::npos) {
-            Fail(line, column + 7, "unbekanntes Ergebnis " + Quoted(result) + where);
+            Fail(line, column + 7, "unbekanntes Ergebnis " + base::Quoted(result) + where);
         }
         if (r.opponent == 0 && IsRatedResult(r.result)) {
             Fail(line, column, "eine gespielte Partie ohne Gegner" + where);
@@ -368,14 +372,14 @@ class Reader {
         return r;
     }
 
-    void NationalRating(const TextLine& line, const std::string& code) {
+    void NationalRating(const base::TextLine& line, const std::string& code) {
         file_.nationalRatings.push_back(
-            EitherWay(line, [this, &code](const TextLine& l, std::vector<std::string>&) {
+            EitherWay(line, [this, &code](const base::TextLine& l, std::vector<std::string>&) {
                 return NationalRatingIn(l, code);
             }));
     }
 
-    TrfNationalRating NationalRatingIn(const TextLine& line, const std::string& code) const {
+    TrfNationalRating NationalRatingIn(const base::TextLine& line, const std::string& code) const {
         TrfNationalRating n;
         n.line = line.number();
         n.federation = code;
@@ -404,7 +408,7 @@ class Reader {
         } else {
             return std::nullopt;
         }
-        const int value = *ParseWhole(year);
+        const int value = *base::ParseWhole(year);
         if (value != 0 && (value < 1850 || value > 2200)) {
             return std::nullopt;
         }
@@ -445,7 +449,7 @@ std::optional<Date> TrfFile::LastDay() const {
 }
 
 std::optional<Date> ParseDate(std::string_view text) {
-    text = Trim(text);
+    text = base::Trim(text);
     const std::size_t sep = text.find_first_of("/-.");
     if (sep == std::string_view::npos) {
         return std::nullopt;
@@ -469,7 +473,7 @@ std::optional<Date> ParseDate(std::string_view text) {
         if (parts[i].empty() || parts[i].size() > 4) {
             return std::nullopt;
         }
-        values[i] = ParseWhole(parts[i]);
+        values[i] = base::ParseWhole(parts[i]);
         if (!values[i]) {
             return std::nullopt;
         }
@@ -504,11 +508,11 @@ TrfFile ReadTrf(std::string_view bytes, std::string_view fileName) {
     TrfFile file;
     file.fileName = std::string(fileName);
     Reader reader(fileName, file);
-    for (const TextLine& line : SplitLines(DecodeText(bytes, fileName))) {
+    for (const base::TextLine& line : base::SplitLines(base::DecodeText(bytes, fileName))) {
         reader.Line(line);
     }
     reader.Check();
     return file;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -9,7 +9,7 @@
 
 #include "engine/Tournament.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 struct TrfRound {
     int number = 0;     // 1, 2, ...
@@ -73,8 +73,8 @@ struct TrfFile {
     std::optional<Date> LastDay() const;
 };
 
-// Reads the decoded-or-not bytes of a TRF file. Throws InputError naming the file, the line and
-// the column of the first flaw in what the evaluation needs: start numbers, ratings, opponents,
+// Reads the decoded-or-not bytes of a TRF file. Throws base::InputError naming the file, the line
+// and the column of the first flaw in what the evaluation needs: start numbers, ratings, opponents,
 // results, a start number given twice, an opponent who is not in the file or whose line tells
 // another game. An unreadable sex, title, FIDE ID or birth date only goes into notices.
 TrfFile ReadTrf(std::string_view bytes, std::string_view fileName);
@@ -86,4 +86,4 @@ std::optional<Date> ParseDate(std::string_view text);
 // "21.06.2026".
 std::string GermanDate(const Date& d);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "tournament/Text.h"
+#include "base/Text.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -31,14 +31,14 @@ std::string FormatPlayersCsv(const AssembledTournament& a) {
             leftover += std::to_string(g.opponentRating) + ":" + Points(g.points);
         }
         const std::optional<int> index =
-            p.dwz && s.index != Source::Default ? std::optional<int>(p.index) : std::nullopt;
+            p.dwz && s.index != ValueSource::Default ? std::optional<int>(p.index) : std::nullopt;
         const std::optional<int> birthYear =
-            s.birthYear != Source::Default ? p.birthYear : std::nullopt;
-        out += CsvField(p.name) + ";" + CsvField(p.fideId) + ";" + Number(p.dwz) + ";" +
+            s.birthYear != ValueSource::Default ? p.birthYear : std::nullopt;
+        out += base::CsvField(p.name) + ";" + base::CsvField(p.fideId) + ";" + Number(p.dwz) + ";" +
                Number(index) + ";" + Number(birthYear) + ";" + Number(p.fideK) + ";" + leftover +
                "\r\n";
     }
     return out;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

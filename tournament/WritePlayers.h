@@ -6,11 +6,11 @@
 
 #include "tournament/Assemble.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 // A header line "Name;FIDE-ID;DWZ;Index;Geburtsjahr;K;Restpartien" and one line per player,
 // empty where a value is missing or only the rules' stand-in (an index only with a DWZ).
 // UTF-8 with BOM, CRLF, so that spreadsheet programs open it as the program reads it.
 std::string FormatPlayersCsv(const AssembledTournament& a);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

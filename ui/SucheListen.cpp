@@ -34,7 +34,7 @@ QString ListDate(const pavona::lists::Player& p) {
 ListPlayer FromList(const pavona::lists::Player& p) {
     ListPlayer player;
     player.name = ui::FromStd(p.name);
-    if (p.source == pavona::lists::Source::Fide) {
+    if (p.source == pavona::lists::RatingSystem::Fide) {
         player.club = ui::FromStd(p.federation);
     } else {
         player.club = ui::FromStd(p.club.empty() ? p.clubCode : p.club);

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "base/Errors.h"
 #include "base/Files.h"
-#include "tournament/Errors.h"
 
 namespace pavona::auswertung {
 
@@ -21,7 +21,7 @@ constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben w
 std::string ReadFile(const std::string& path) {
     std::string data;
     if (const int error = base::ReadWhole(path, kMaxInput, data); error != 0) {
-        throw FileError("Die Datei %s kann nicht gelesen werden", path, error);
+        throw base::FileError("Die Datei %s kann nicht gelesen werden", path, error);
     }
     return data;
 }
@@ -35,13 +35,13 @@ void ReplaceFile(const std::string& path, std::string_view text,
             struct stat read {};
             if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
                 base::SameFile(target, read)) {
-                throw Error(FormatMessage(kCannotWrite, Quoted(path)) +
+                throw Error(FormatMessage(kCannotWrite, base::Quoted(path)) +
                             ": sie ist die Eingabedatei");
             }
         }
     }
     if (const int error = base::WriteFile(path, text); error != 0) {
-        throw FileError(kCannotWrite, path, error);
+        throw base::FileError(kCannotWrite, path, error);
     }
 }
 

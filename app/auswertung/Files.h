@@ -8,7 +8,7 @@
 
 namespace pavona::auswertung {
 
-// Throws FileError when the file cannot be read, or is larger than the program takes.
+// Throws base::FileError when the file cannot be read, or is larger than the program takes.
 std::string ReadFile(const std::string& path);
 
 // Replaces path atomically with the text (base::WriteFile: links written through, devices and

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "tournament/Text.h"
+#include "base/Text.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::auswertung {
@@ -23,42 +23,42 @@ std::string IsoDate(const Date& d) {
 }
 
 // How the text marks a value of each source: values from the files go unmarked.
-std::string_view Mark(Source source) {
+std::string_view Mark(tournament::ValueSource source) {
     switch (source) {
-        case Source::Trf:
-        case Source::PlayersFile:
+        case tournament::ValueSource::Trf:
+        case tournament::ValueSource::PlayersFile:
             return "";
-        case Source::List:
+        case tournament::ValueSource::List:
             return "°";
-        case Source::Default:
+        case tournament::ValueSource::Default:
             return "*";
     }
     return "";
 }
 
-std::string_view SourceName(Source source) {
+std::string_view SourceName(tournament::ValueSource source) {
     switch (source) {
-        case Source::Trf:
+        case tournament::ValueSource::Trf:
             return "Turnierdatei";
-        case Source::PlayersFile:
+        case tournament::ValueSource::PlayersFile:
             return "Spielerdatei";
-        case Source::List:
+        case tournament::ValueSource::List:
             return "Wertungsliste";
-        case Source::Default:
+        case tournament::ValueSource::Default:
             return "Vorgabe";
     }
     return "";
 }
 
-std::string_view SourceKey(Source source) {
+std::string_view SourceKey(tournament::ValueSource source) {
     switch (source) {
-        case Source::Trf:
+        case tournament::ValueSource::Trf:
             return "trf";
-        case Source::PlayersFile:
+        case tournament::ValueSource::PlayersFile:
             return "playersFile";
-        case Source::List:
+        case tournament::ValueSource::List:
             return "list";
-        case Source::Default:
+        case tournament::ValueSource::Default:
             return "default";
     }
     return "";
@@ -66,7 +66,7 @@ std::string_view SourceKey(Source source) {
 
 std::string Change(double change) {
     const bool whole = change == std::round(change);
-    const std::string text = GermanNumber(change, whole ? 0 : 1);
+    const std::string text = base::GermanNumber(change, whole ? 0 : 1);
     return change > 0 && text != "0" ? "+" + text : text;
 }
 
@@ -90,13 +90,13 @@ std::string Leftover(const std::vector<LeftoverGame>& games) {
 struct Row {
     std::string number, name, fideId, oldRating, index, age, games, points, expected, average,
         coefficient, performance, newRating, change, stage, leftover;
-    std::optional<Source> oldRatingSource, indexSource, ageSource;
+    std::optional<tournament::ValueSource> oldRatingSource, indexSource, ageSource;
     std::vector<std::string> notes;
 };
 
 Row MakeRow(const Report& report, std::size_t i) {
     const TournamentPlayer& p = report.assembled.tournament.players[i];
-    const PlayerSources& sources = report.assembled.sources[i];
+    const tournament::PlayerSources& sources = report.assembled.sources[i];
     const TournamentPlayerResult& tr = report.result.players[i];
     const PlayerResult& r = tr.result;
     const RuleSetInfo& info = Info(report.result.rules);
@@ -115,16 +115,16 @@ Row MakeRow(const Report& report, std::size_t i) {
         row.ageSource = sources.birthYear;
     }
     row.games = std::to_string(r.games);
-    row.points = GermanNumber(r.points, 1);
+    row.points = base::GermanNumber(r.points, 1);
     if (r.games > 0) {
-        row.average = GermanNumber(r.average, 0);
+        row.average = base::GermanNumber(r.average, 0);
         // A new player without a first rating has no rating to expect points from.
         if (tr.oldRating || r.newRating) {
-            row.expected = GermanNumber(r.expected.value_or(0), 3);
+            row.expected = base::GermanNumber(r.expected.value_or(0), 3);
         }
     }
     if (r.coefficient && r.coefficient->value > 0) {
-        row.coefficient = GermanNumber(r.coefficient->value, info.coefficientDecimals);
+        row.coefficient = base::GermanNumber(r.coefficient->value, info.coefficientDecimals);
     }
     if (r.performance) {
         row.performance = std::to_string(*r.performance);
@@ -177,7 +177,7 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 }
 
 std::string Pad(const std::string& text, int width, bool right) {
-    const int fill = std::max(0, width - DisplayWidth(text));
+    const int fill = std::max(0, width - base::DisplayWidth(text));
     return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
                  : text + std::string(static_cast<std::size_t>(fill), ' ');
 }
@@ -314,22 +314,22 @@ void JsonLeftover(Json& j, std::string_view key, const std::vector<LeftoverGame>
 
 // The tournament's data as label and text, in the order the head shows them.
 std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report) {
-    const TournamentFacts& f = report.assembled.facts;
+    const tournament::TournamentFacts& f = report.assembled.facts;
     std::vector<std::pair<std::string, std::string>> lines;
     if (!f.place.empty()) {
         lines.emplace_back("Ort", f.place);
     }
     std::string dates;
     if (f.startDay && f.endDay) {
-        dates = GermanDate(*f.startDay) + " bis " + GermanDate(*f.endDay);
+        dates = tournament::GermanDate(*f.startDay) + " bis " + tournament::GermanDate(*f.endDay);
     } else if (f.startDay) {
-        dates = "ab " + GermanDate(*f.startDay);
+        dates = "ab " + tournament::GermanDate(*f.startDay);
     } else if (f.endDay) {
-        dates = "bis " + GermanDate(*f.endDay);
+        dates = "bis " + tournament::GermanDate(*f.endDay);
     }
     if (f.lastRound) {
-        dates +=
-            (dates.empty() ? "" : ", ") + std::string("letzte Runde ") + GermanDate(*f.lastRound);
+        dates += (dates.empty() ? "" : ", ") + std::string("letzte Runde ") +
+                 tournament::GermanDate(*f.lastRound);
     }
     if (!dates.empty()) {
         lines.emplace_back("Termin", dates);
@@ -362,7 +362,7 @@ std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report)
     if (report.rulesNamed) {
         rules += ", mit --rules gewählt";
     } else if (t.lastDay) {
-        rules += ", nach dem letzten Tag " + GermanDate(*t.lastDay);
+        rules += ", nach dem letzten Tag " + tournament::GermanDate(*t.lastDay);
     }
     if (report.lift) {
         rules += "; Wertungszahlen angehoben";
@@ -394,14 +394,15 @@ std::string FormatText(const Report& report) {
     bool fromList = false;
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const Row r = MakeRow(report, i);
-        const auto shown = [&](const std::string& s, std::optional<Source> source) {
+        const auto shown = [&](const std::string& s,
+                               std::optional<tournament::ValueSource> source) {
             if (s.empty()) {
                 return std::string(kNone);
             }
             const std::string_view mark = source ? Mark(*source) : "";
             marked = marked || !mark.empty();
-            defaults = defaults || source == Source::Default;
-            fromList = fromList || source == Source::List;
+            defaults = defaults || source == tournament::ValueSource::Default;
+            fromList = fromList || source == tournament::ValueSource::List;
             return s + std::string(mark);
         };
         cells.push_back({r.number, r.name, shown(r.oldRating, r.oldRatingSource),
@@ -427,7 +428,7 @@ std::string FormatText(const Report& report) {
     std::vector<int> width(cells.front().size(), 0);
     for (const auto& row : cells) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            width[c] = std::max(width[c], DisplayWidth(row[c]));
+            width[c] = std::max(width[c], base::DisplayWidth(row[c]));
         }
     }
     for (const auto& row : cells) {
@@ -464,18 +465,18 @@ std::string FormatCsv(const Report& report) {
             if (c > 0) {
                 text += ';';
             }
-            text += CsvField(values[c]);
+            text += base::CsvField(values[c]);
         }
         return text + "\r\n";
     };
-    const auto source = [](std::optional<Source> s) {
+    const auto source = [](std::optional<tournament::ValueSource> s) {
         return s ? std::string(SourceName(*s)) : std::string();
     };
     const Tournament& t = report.assembled.tournament;
-    const TournamentFacts& f = report.assembled.facts;
+    const tournament::TournamentFacts& f = report.assembled.facts;
     const RuleSetInfo& info = Info(report.result.rules);
     const auto date = [](const std::optional<Date>& d) {
-        return d ? GermanDate(*d) : std::string();
+        return d ? tournament::GermanDate(*d) : std::string();
     };
     std::string out = "\xEF\xBB\xBF";
     out += line({"Turnier", t.name});
@@ -534,12 +535,12 @@ std::string FormatCsv(const Report& report) {
 
 std::string FormatJson(const Report& report) {
     const Tournament& t = report.assembled.tournament;
-    const TournamentFacts& f = report.assembled.facts;
+    const tournament::TournamentFacts& f = report.assembled.facts;
     const RuleSetInfo& info = Info(report.result.rules);
     const auto date = [](const std::optional<Date>& d) {
         return d ? std::optional<std::string>(IsoDate(*d)) : std::nullopt;
     };
-    const auto source = [](std::optional<Source> s) {
+    const auto source = [](std::optional<tournament::ValueSource> s) {
         return s ? std::optional<std::string_view>(SourceKey(*s)) : std::nullopt;
     };
     Json j;
@@ -578,7 +579,7 @@ std::string FormatJson(const Report& report) {
     j.Open('[');
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const TournamentPlayer& p = t.players[i];
-        const PlayerSources& sources = report.assembled.sources[i];
+        const tournament::PlayerSources& sources = report.assembled.sources[i];
         const TournamentPlayerResult& tr = report.result.players[i];
         const PlayerResult& r = tr.result;
         j.Open('{');

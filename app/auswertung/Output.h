@@ -12,7 +12,7 @@ namespace pavona::auswertung {
 enum class Format { Text, Csv, Json };
 
 struct Report {
-    const AssembledTournament& assembled;
+    const tournament::AssembledTournament& assembled;
     const TournamentResult& result;
     bool lift = false;
     bool rulesNamed = false;  // by --rules, not by the last day

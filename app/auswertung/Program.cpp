@@ -10,11 +10,11 @@
 
 #include "app/CommandLine.h"
 #include "app/auswertung/Files.h"
+#include "base/Errors.h"
 #include "engine/Tournament.h"
 #include "lists/Fill.h"
 #include "pavona/Version.h"
 #include "tournament/Assemble.h"
-#include "tournament/Errors.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
@@ -80,7 +80,8 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         const std::string_view arg = line.Name();
         if (line.Positional()) {
             if (!o.trfPath.empty()) {
-                throw UsageError("Nur eine Turnierdatei, nicht auch " + Quoted(line.Text()));
+                throw base::UsageError("Nur eine Turnierdatei, nicht auch " +
+                                       base::Quoted(line.Text()));
             }
             o.trfPath = std::string(line.Text());
         } else if (arg == "--help" || arg == "-h") {
@@ -89,7 +90,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             o.version = true;
         } else if (arg == "--lift" || arg == "--streng" || arg == "--ohne-liste") {
             if (line.HasInlineValue()) {
-                throw UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
+                throw base::UsageError("Die Option " + std::string(arg) + " hat keinen Wert");
             }
             if (arg == "--lift") {
                 o.lift = true;
@@ -99,32 +100,32 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.withLists = false;
             }
         } else if (arg == "--db") {
-            const std::string_view value = line.Value<UsageError>("--db");
+            const std::string_view value = line.Value<base::UsageError>("--db");
             if (value.empty()) {
-                throw UsageError("Zur Option --db fehlt der Dateiname");
+                throw base::UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
         } else if (arg == "--players" || arg == "-p") {
-            o.playersPath = std::string(line.Value<UsageError>("--players"));
+            o.playersPath = std::string(line.Value<base::UsageError>("--players"));
         } else if (arg == "--output" || arg == "-o") {
-            o.outputPath = std::string(line.Value<UsageError>("-o"));
+            o.outputPath = std::string(line.Value<base::UsageError>("-o"));
         } else if (arg == "--rules") {
-            const std::string_view value = line.Value<UsageError>("--rules");
+            const std::string_view value = line.Value<base::UsageError>("--rules");
             if (rulesGiven) {
-                throw UsageError("Die Option --rules steht zweimal");
+                throw base::UsageError("Die Option --rules steht zweimal");
             }
             rulesGiven = true;
             if (value != "auto") {
                 o.rules = RuleSetByKey(value);
                 if (!o.rules) {
-                    throw UsageError("Unbekannte Regeln " + Quoted(value) +
-                                     "; möglich sind auto, " + RuleSetKeys(", "));
+                    throw base::UsageError("Unbekannte Regeln " + base::Quoted(value) +
+                                           "; möglich sind auto, " + RuleSetKeys(", "));
                 }
             }
         } else if (arg == "--format") {
-            const std::string_view value = line.Value<UsageError>("--format");
+            const std::string_view value = line.Value<base::UsageError>("--format");
             if (formatGiven) {
-                throw UsageError("Die Option --format steht zweimal");
+                throw base::UsageError("Die Option --format steht zweimal");
             }
             formatGiven = true;
             if (value == "text") {
@@ -134,15 +135,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             } else if (value == "json") {
                 o.format = Format::Json;
             } else {
-                throw UsageError("Unbekanntes Format " + Quoted(value) +
-                                 "; möglich sind text, csv, json");
+                throw base::UsageError("Unbekanntes Format " + base::Quoted(value) +
+                                       "; möglich sind text, csv, json");
             }
         } else {
-            throw UsageError("Unbekannte Option " + Quoted(arg));
+            throw base::UsageError("Unbekannte Option " + base::Quoted(arg));
         }
     }
     if (!o.help && !o.version && o.trfPath.empty()) {
-        throw UsageError("Die Turnierdatei fehlt");
+        throw base::UsageError("Die Turnierdatei fehlt");
     }
     return o;
 }
@@ -271,12 +272,13 @@ RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
 }
 
 void Run(const Options& options, std::ostream& out, std::ostream& err) {
-    const TrfFile trf = ReadTrf(ReadFile(options.trfPath), options.trfPath);
-    std::optional<PlayersFile> players;
+    const tournament::TrfFile trf = tournament::ReadTrf(ReadFile(options.trfPath), options.trfPath);
+    std::optional<tournament::PlayersFile> players;
     if (!options.playersPath.empty()) {
-        players = ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
+        players = tournament::ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
     }
-    AssembledTournament assembled = AssembleTournament(trf, players ? &*players : nullptr);
+    tournament::AssembledTournament assembled =
+        tournament::AssembleTournament(trf, players ? &*players : nullptr);
     const Tournament& tournament = assembled.tournament;
     const RuleSetId rules = ChooseRules(options, tournament, options.trfPath);
     std::vector<std::string> notices = assembled.notices;
@@ -285,7 +287,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
         fromLists = lists::FillFromLists(options.databasePath, rules, trf, assembled);
         notices.insert(notices.end(), fromLists.notices.begin(), fromLists.notices.end());
     }
-    for (std::string& missing : MissingValues(assembled, rules)) {
+    for (std::string& missing : tournament::MissingValues(assembled, rules)) {
         notices.push_back(std::move(missing));
     }
     for (const std::string& notice : notices) {

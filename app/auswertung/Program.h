@@ -26,7 +26,7 @@ struct Options {
     bool version = false;
 };
 
-// Throws UsageError for anything it does not understand.
+// Throws base::UsageError for anything it does not understand.
 Options ParseArguments(std::span<const std::string_view> arguments);
 
 std::string HelpText();

@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "base/Errors.h"
+#include "base/Text.h"
 #include "pavona/Version.h"
-#include "tournament/Errors.h"
-#include "tournament/Text.h"
 
 namespace pavona::liste {
 
-using auswertung::Quoted;
+using base::Quoted;
 using lists::Database;
 using lists::Player;
 
@@ -26,7 +26,7 @@ class UsageError : public Error {
 };
 
 std::string Padded(const std::string& text, int width, bool right = false) {
-    const int fill = std::max(0, width - auswertung::DisplayWidth(text));
+    const int fill = std::max(0, width - base::DisplayWidth(text));
     return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
                  : text + std::string(static_cast<std::size_t>(fill), ' ');
 }
@@ -43,7 +43,7 @@ std::string Rating(const Player& p) {
 }
 
 std::string ClubOrFederation(const Player& p) {
-    if (p.source == lists::Source::Fide) {
+    if (p.source == lists::RatingSystem::Fide) {
         return p.federation;
     }
     return p.club.empty() ? p.clubCode : p.club;
@@ -51,7 +51,7 @@ std::string ClubOrFederation(const Player& p) {
 
 std::string Ids(const Player& p) {
     std::string ids = p.id;
-    if (p.source == lists::Source::Dwz && p.fideId) {
+    if (p.source == lists::RatingSystem::Dwz && p.fideId) {
         ids += " / FIDE " + std::to_string(*p.fideId);
     }
     return ids;
@@ -66,7 +66,7 @@ void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
     std::vector<int> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], auswertung::DisplayWidth(row[c]));
+            widths[c] = std::max(widths[c], base::DisplayWidth(row[c]));
         }
     }
     for (const auto& row : rows) {
@@ -118,7 +118,7 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
                 fields.emplace_back(label, value);
             }
         };
-        if (p.source == lists::Source::Dwz) {
+        if (p.source == lists::RatingSystem::Dwz) {
             add("Verein", p.clubCode + (p.club.empty() ? "" : " " + p.club));
             add("Mitgliedsnummer", p.membership);
             add("Spielernummer", p.federationId);
@@ -127,7 +127,8 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
             add("Letzte Auswertung", p.lastEvaluation);
             add("Spielberechtigung", p.eligibility);
         }
-        add("Status", p.active ? "aktiv" : (p.source == lists::Source::Dwz ? "passiv" : "inaktiv"));
+        add("Status",
+            p.active ? "aktiv" : (p.source == lists::RatingSystem::Dwz ? "passiv" : "inaktiv"));
         add("Geschlecht", p.sex);
         add("Geburtsjahr", Number(p.birthYear));
         add("FIDE-ID", p.fideId ? std::to_string(*p.fideId) : "");
@@ -183,7 +184,7 @@ void Import(Database& db, const std::vector<std::string>& files, std::ostream& o
         for (const auto& list : result.lists) {
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
-                << auswertung::GermanNumber(seconds, 1) << " s)\n";
+                << base::GermanNumber(seconds, 1) << " s)\n";
         }
     }
 }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "tests/app/Helpers.h"
-#include "tournament/Text.h"
 
 namespace pavona::auswertung {
 namespace {
@@ -30,7 +30,7 @@ std::string AtDisplayColumn(const std::string& line, int column) {
         while (b + n < line.size() && (static_cast<unsigned char>(line[b + n]) & 0xC0) == 0x80) {
             ++n;
         }
-        width += DisplayWidth(line.substr(b, n));
+        width += base::DisplayWidth(line.substr(b, n));
         if (width >= column) {
             return line.substr(b, n);
         }
@@ -49,7 +49,7 @@ TEST(Output, TextTableIsAlignedByDisplayWidth) {
     EXPECT_EQ(lines[0], "Vereinsmeisterschaft Gruppe A");
     EXPECT_EQ(lines[5], "Regeln:  DWZ bis 7.6.2026, nach dem letzten Tag 06.03.2026") << lines[5];
     const std::string& header = lines[8];
-    const int neuEnd = DisplayWidth(header.substr(0, header.find("Neu") + 3));
+    const int neuEnd = base::DisplayWidth(header.substr(0, header.find("Neu") + 3));
     for (std::size_t i = 9; i < 15; ++i) {
         for (int back = 0; back < 4; ++back) {
             const std::string c = AtDisplayColumn(lines[i], neuEnd - back);

@@ -145,7 +145,7 @@ TEST_F(DatabaseTest, FideXmlAndZipsWithPlayersAndClubs) {
     // One FIDE ID: the FIDE entry first, then the DWZ list's.
     const auto both = db.Lookup("4611111");
     ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[0].source, Source::Fide);
+    EXPECT_EQ(both[0].source, RatingSystem::Fide);
     EXPECT_EQ(both[1].club, "SK Musterstadt 1920");
     EXPECT_EQ(both[1].listDate.size(), 10u);
 

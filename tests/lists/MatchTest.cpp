@@ -30,74 +30,74 @@ TEST(MatchPlayer, ByFideIdThenNationalIdThenNameWithBirthYear) {
             testing::FideLine("7700", "Kr\xFCger, Matthias", "AUT", "2010", "20", "1979", "i")));
     const struct {
         const char* what;
-        Source source;
+        RatingSystem source;
         Wanted wanted;
         Outcome outcome;
         MatchedBy by;
         std::optional<int> dwz;
     } cases[] = {
         {"FIDE ID, the name spelled otherwise",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Lindner, J.", "24630000", "", {}},
          Outcome::Found,
          MatchedBy::FideId,
          2268},
         {"two club rows of one person",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Wagner, Erich", "24630085", "", {}},
          Outcome::Found,
          MatchedBy::FideId,
          1871},
         {"an unknown FIDE ID, then the name",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Krüger, Matthias", "1", "", 1958},
          Outcome::Found,
          MatchedBy::NameAndBirthYear,
          1610},
         {"national ID, leading zeros aside",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"K, M", "", "M0103-0205", {}},
          Outcome::Found,
          MatchedBy::NationalId,
          1610},
         {"folded name with year of birth",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"KRUEGER, matthias", "", "", 1979},
          Outcome::Found,
          MatchedBy::NameAndBirthYear,
          1984},
         {"a name without a year is not enough",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Lindner, Jonas", "", "", {}},
          Outcome::NotFound,
          MatchedBy::FideId,
          {}},
         {"another year",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Krüger, Matthias", "", "", 1980},
          Outcome::NotFound,
          MatchedBy::NameAndBirthYear,
          {}},
         {"two people of one name and year",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Schmidt, Anna", "", "", 1990},
          Outcome::Ambiguous,
          MatchedBy::NameAndBirthYear,
          {}},
         {"two people under one FIDE ID",
-         Source::Dwz,
+         RatingSystem::Dwz,
          {"Doppel, Dora", "4600001", "", 1980},
          Outcome::Ambiguous,
          MatchedBy::FideId,
          {}},
         {"the FIDE list by its ID",
-         Source::Fide,
+         RatingSystem::Fide,
          {"x", "24630000", "", {}},
          Outcome::Found,
          MatchedBy::FideId,
          {}},
         {"the FIDE list by name, passive too",
-         Source::Fide,
+         RatingSystem::Fide,
          {"Krüger, Matthias", "", "", 1979},
          Outcome::Found,
          MatchedBy::NameAndBirthYear,
@@ -118,7 +118,7 @@ TEST(MatchPlayer, ByFideIdThenNationalIdThenNameWithBirthYear) {
             EXPECT_EQ(match.candidates.size(), 2u);
         }
     }
-    EXPECT_EQ(MatchPlayer(db, Source::Fide, {"x", "7700", "", {}}).player.fideK, 20);
+    EXPECT_EQ(MatchPlayer(db, RatingSystem::Fide, {"x", "7700", "", {}}).player.fideK, 20);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 
 #include <functional>
 
+#include "base/Errors.h"
 #include "tests/app/Helpers.h"
 #include "tournament/Assemble.h"
-#include "tournament/Errors.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 namespace {
 
-using testing::ReadData;
+using auswertung::testing::ReadData;
 
 std::vector<std::pair<int, double>> Games(const Tournament& t, int startNumber) {
     std::vector<std::pair<int, double>> games;
@@ -98,7 +98,7 @@ TEST(TrfReader, Utf8NamesPaddedByBytes) {
     try {
         ReadTrf(head + a.substr(0, 48) + "x" + a.substr(49) + b, "bytes.trf");
         ADD_FAILURE();
-    } catch (const InputError& e) {
+    } catch (const base::InputError& e) {
         EXPECT_EQ(e.line(), 3);
     }
 }
@@ -177,7 +177,7 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
         try {
             ReadTrf(text, "t.trf");
             ADD_FAILURE() << "no error for: " << c.message;
-        } catch (const InputError& e) {
+        } catch (const base::InputError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, 7 + c.message.size()), "t.trf: " + c.message)
                 << e.what();
         }
@@ -186,7 +186,7 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
     try {
         ReadTrf("012 Leer\r\n", "leer.trf");
         ADD_FAILURE();
-    } catch (const InputError& e) {
+    } catch (const base::InputError& e) {
         EXPECT_STREQ(e.what(), "leer.trf: keine Spielerzeile (001) gefunden");
     }
     try {
@@ -195,7 +195,7 @@ TEST(TrfReader, MalformedFilesNameLineAndColumn) {
                                     4),
                 "bin.trf");
         ADD_FAILURE();
-    } catch (const InputError& e) {
+    } catch (const base::InputError& e) {
         EXPECT_STREQ(
             e.what(),
             "bin.trf: Zeile 3, Spalte 2: Nullbyte gefunden; die Datei ist keine Textdatei");
@@ -264,4 +264,4 @@ TEST(TrfReader, TheLastRoundDecidesTheLastDay) {
 }
 
 }  // namespace
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -8,20 +8,21 @@
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 namespace {
 
 TEST(WritePlayers, ReadsBackAsTheSameTournament) {
-    const TrfFile trf = ReadTrf(testing::ReadData("new-players.trf"), "new-players.trf");
-    const PlayersFile given =
-        ReadPlayersCsv(testing::ReadData("new-players-leftover.csv"), "new-players-leftover.csv");
+    const TrfFile trf =
+        ReadTrf(auswertung::testing::ReadData("new-players.trf"), "new-players.trf");
+    const PlayersFile given = ReadPlayersCsv(
+        auswertung::testing::ReadData("new-players-leftover.csv"), "new-players-leftover.csv");
     AssembledTournament a = AssembleTournament(trf, &given);
     Tournament& t = a.tournament;
     // Values a window may set: a quoted name, a K, a birth year.
     t.players[0].name = "Meier; \"Hans\"";
     t.players[0].fideK = 40;
     t.players[1].birthYear = 2011;
-    a.sources[1].birthYear = Source::PlayersFile;
+    a.sources[1].birthYear = ValueSource::PlayersFile;
 
     const std::string text = FormatPlayersCsv(a);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
@@ -36,8 +37,8 @@ TEST(WritePlayers, ReadsBackAsTheSameTournament) {
         const PlayerSources& s = a.sources[i];
         // The rules' stand-ins stay out of the file.
         EXPECT_EQ(c.index,
-                  p.dwz && s.index != Source::Default ? std::optional(p.index) : std::nullopt);
-        EXPECT_EQ(c.birthYear, s.birthYear != Source::Default ? p.birthYear : std::nullopt);
+                  p.dwz && s.index != ValueSource::Default ? std::optional(p.index) : std::nullopt);
+        EXPECT_EQ(c.birthYear, s.birthYear != ValueSource::Default ? p.birthYear : std::nullopt);
         EXPECT_EQ(c.fideK, p.fideK);
         ASSERT_EQ(c.leftover.size(), p.leftover.size());
         for (std::size_t k = 0; k < p.leftover.size(); ++k) {
@@ -48,4 +49,4 @@ TEST(WritePlayers, ReadsBackAsTheSameTournament) {
 }
 
 }  // namespace
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

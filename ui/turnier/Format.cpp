@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "tournament/Text.h"
+#include "base/Text.h"
 #include "ui/toolkit/Text.h"
 
 namespace turnier {
 
 QString Number(double value, int decimals) {
-    return ui::FromStd(pavona::auswertung::GermanNumber(value, decimals));
+    return ui::FromStd(pavona::base::GermanNumber(value, decimals));
 }
 
 QString Whole(const std::optional<int>& value) {

@@ -12,8 +12,6 @@ namespace turnier {
 
 namespace {
 
-namespace aw = pavona::auswertung;
-
 QString Escaped(const std::string& text) {
     return ui::FromStd(text).toHtmlEscaped();
 }
@@ -87,7 +85,7 @@ QString CoefficientParts(pavona::RuleSetId rules, const pavona::Coefficient& c) 
 
 QString TournamentFacts(const Session& session) {
     const pavona::Tournament& t = session.tournament();
-    const aw::TournamentFacts& f = session.assembled().facts;
+    const pavona::tournament::TournamentFacts& f = session.assembled().facts;
     const auto date = [](const pavona::Date& d) { return DateText(d.year, d.month, d.day); };
     QStringList facts;
     if (!f.place.empty()) {
@@ -188,9 +186,9 @@ QString PlayerHtml(const Session& session, std::size_t i) {
                  QStringLiteral("Farbe"), QStringLiteral("Erg."), QStringLiteral("Erwartet"),
                  QStringLiteral("Anteil")},
                 true);
-    const aw::TrfPlayer& line = session.trf().players.at(i);
+    const pavona::tournament::TrfPlayer& line = session.trf().players.at(i);
     std::size_t game = 0;
-    for (const aw::TrfRound& round : line.rounds) {
+    for (const pavona::tournament::TrfRound& round : line.rounds) {
         QString opponent = QString(kNone);
         QString counted, expected, share;
         if (round.opponent != 0) {
@@ -200,7 +198,8 @@ QString PlayerHtml(const Session& session, std::size_t i) {
                 }
             }
         }
-        if (round.opponent != 0 && aw::IsRatedResult(round.result) && game < detail.games.size()) {
+        if (round.opponent != 0 && pavona::tournament::IsRatedResult(round.result) &&
+            game < detail.games.size()) {
             const pavona::GameDetail& g = detail.games[game++];
             counted = g.opponentRating ? QString::number(*g.opponentRating)
                                        : QStringLiteral("zählt nicht");

@@ -279,11 +279,11 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
                     return QBrush(kMissing);
                 }
                 switch (session_.SourceOf(i, *field)) {
-                    case Source::PlayersFile:
+                    case CellSource::PlayersFile:
                         return QBrush(kFromPlayersFile);
-                    case Source::Edited:
+                    case CellSource::Edited:
                         return QBrush(kEdited);
-                    case Source::RatingList:
+                    case CellSource::RatingList:
                         return QBrush(kFromRatingList);
                     default:
                         break;
@@ -298,15 +298,15 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
                                : QStringLiteral("fehlt: bitte eintragen");
                 }
                 switch (session_.SourceOf(i, *field)) {
-                    case Source::PlayersFile:
+                    case CellSource::PlayersFile:
                         return QStringLiteral("aus der Spielerdatei");
-                    case Source::Edited:
+                    case CellSource::Edited:
                         return QStringLiteral("im Fenster geändert");
-                    case Source::TrfFile:
+                    case CellSource::TrfFile:
                         return QStringLiteral("aus der Turnierdatei");
-                    case Source::RatingList:
+                    case CellSource::RatingList:
                         return QStringLiteral("aus der Wertungsliste");
-                    case Source::None:
+                    case CellSource::None:
                         break;
                 }
             }

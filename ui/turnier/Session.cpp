@@ -19,16 +19,20 @@ namespace aw = pavona::auswertung;
 
 // A value as the files (or the window) give it; none where the evaluation uses the rules'
 // stand-in (an index of 1, an adult's age).
-std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field field) {
+std::optional<int> Get(const pavona::tournament::AssembledTournament& a, std::size_t i,
+                       Field field) {
     const pavona::TournamentPlayer& p = a.tournament.players[i];
-    const aw::PlayerSources& s = a.sources[i];
+    const pavona::tournament::PlayerSources& s = a.sources[i];
     switch (field) {
         case Field::Dwz:
             return p.dwz;
         case Field::Index:
-            return s.index == aw::Source::Default ? std::nullopt : std::optional<int>(p.index);
+            return s.index == pavona::tournament::ValueSource::Default
+                       ? std::nullopt
+                       : std::optional<int>(p.index);
         case Field::BirthYear:
-            return s.birthYear == aw::Source::Default ? std::nullopt : p.birthYear;
+            return s.birthYear == pavona::tournament::ValueSource::Default ? std::nullopt
+                                                                           : p.birthYear;
         case Field::FideK:
             return p.fideK;
     }
@@ -37,38 +41,39 @@ std::optional<int> Get(const aw::AssembledTournament& a, std::size_t i, Field fi
 
 // Sets a value; a value set in the window counts as the players file's, where saving puts it.
 // None brings back the assembly's stand-in.
-void Set(aw::AssembledTournament& a, std::size_t i, Field field, std::optional<int> value,
-         aw::Source from = aw::Source::PlayersFile) {
+void Set(pavona::tournament::AssembledTournament& a, std::size_t i, Field field,
+         std::optional<int> value,
+         pavona::tournament::ValueSource from = pavona::tournament::ValueSource::PlayersFile) {
     pavona::TournamentPlayer& p = a.tournament.players[i];
-    aw::PlayerSources& s = a.sources[i];
+    pavona::tournament::PlayerSources& s = a.sources[i];
     const auto source = [&value, from](auto none) { return value ? from : none; };
     switch (field) {
         case Field::Dwz:
             p.dwz = value;
-            s.dwz = value ? std::optional<aw::Source>(from) : std::nullopt;
+            s.dwz = value ? std::optional<pavona::tournament::ValueSource>(from) : std::nullopt;
             break;
         case Field::Index:
             p.index = value.value_or(1);
-            s.index = source(aw::Source::Default);
+            s.index = source(pavona::tournament::ValueSource::Default);
             break;
         case Field::BirthYear:
             p.birthYear = value;
-            s.birthYear = source(aw::Source::Default);
+            s.birthYear = source(pavona::tournament::ValueSource::Default);
             break;
         case Field::FideK:
             p.fideK = value;
-            s.fideK = value ? std::optional<aw::Source>(from) : std::nullopt;
+            s.fideK = value ? std::optional<pavona::tournament::ValueSource>(from) : std::nullopt;
             break;
     }
 }
 
 // One value and its source as another assembly has it.
-void Restore(aw::AssembledTournament& to, const aw::AssembledTournament& from, std::size_t i,
-             Field field) {
+void Restore(pavona::tournament::AssembledTournament& to,
+             const pavona::tournament::AssembledTournament& from, std::size_t i, Field field) {
     pavona::TournamentPlayer& p = to.tournament.players[i];
     const pavona::TournamentPlayer& q = from.tournament.players[i];
-    aw::PlayerSources& s = to.sources[i];
-    const aw::PlayerSources& r = from.sources[i];
+    pavona::tournament::PlayerSources& s = to.sources[i];
+    const pavona::tournament::PlayerSources& r = from.sources[i];
     switch (field) {
         case Field::Dwz:
             p.dwz = q.dwz;
@@ -119,10 +124,10 @@ void CheckRange(Field field, int value) {
     }
 }
 
-std::vector<std::array<Source, kFields>> NoEdits(std::size_t players) {
-    std::array<Source, kFields> none;
-    none.fill(Source::None);
-    return std::vector<std::array<Source, kFields>>(players, none);
+std::vector<std::array<CellSource, kFields>> NoEdits(std::size_t players) {
+    std::array<CellSource, kFields> none;
+    none.fill(CellSource::None);
+    return std::vector<std::array<CellSource, kFields>>(players, none);
 }
 
 // "Lindner, Jonas" -> the folded surname and given name.
@@ -138,8 +143,9 @@ std::pair<std::string, std::string> FoldedName(const std::string& name) {
 }  // namespace
 
 void Session::OpenTrf(const std::string& path) {
-    aw::TrfFile trf = aw::ReadTrf(aw::ReadFile(path), path);
-    aw::AssembledTournament assembled = aw::AssembleTournament(trf, nullptr);
+    pavona::tournament::TrfFile trf = pavona::tournament::ReadTrf(aw::ReadFile(path), path);
+    pavona::tournament::AssembledTournament assembled =
+        pavona::tournament::AssembleTournament(trf, nullptr);
     std::optional<RuleSetId> byDate;
     std::string message;
     try {
@@ -172,8 +178,10 @@ void Session::OpenPlayers(const std::string& path) {
     if (!open_) {
         throw pavona::Error("Bitte zuerst eine Turnierdatei öffnen");
     }
-    const aw::PlayersFile players = aw::ReadPlayersCsv(aw::ReadFile(path), path);
-    aw::AssembledTournament assembled = aw::AssembleTournament(trf_, &players);
+    const pavona::tournament::PlayersFile players =
+        pavona::tournament::ReadPlayersCsv(aw::ReadFile(path), path);
+    pavona::tournament::AssembledTournament assembled =
+        pavona::tournament::AssembleTournament(trf_, &players);
     Session next = *this;
     next.playersPath_ = path;
     next.unsaved_ = false;
@@ -187,7 +195,7 @@ void Session::OpenPlayers(const std::string& path) {
 
 std::vector<std::string> Session::Notices() const {
     std::vector<std::string> notices = current_.notices;
-    for (std::string& missing : aw::MissingValues(current_, rules_)) {
+    for (std::string& missing : pavona::tournament::MissingValues(current_, rules_)) {
         notices.push_back(std::move(missing));
     }
     return notices;
@@ -225,20 +233,21 @@ void Session::Edit(std::size_t player, Field field, std::optional<int> value) {
     if (value) {
         CheckRange(field, *value);
     }
-    SetValues(player, {{field, value}}, Source::Edited);
+    SetValues(player, {{field, value}}, CellSource::Edited);
 }
 
 void Session::Assign(std::size_t player,
                      const std::vector<std::pair<Field, std::optional<int>>>& values,
-                     Source source) {
+                     CellSource source) {
     for (const auto& [field, value] : values) {
         if (Get(withFile_, player, field) == value) {
             // Back to what the files say, with their source.
             Restore(current_, withFile_, player, field);
-            set_[player][static_cast<std::size_t>(field)] = Source::None;
+            set_[player][static_cast<std::size_t>(field)] = CellSource::None;
         } else {
             Set(current_, player, field, value,
-                source == Source::RatingList ? aw::Source::List : aw::Source::PlayersFile);
+                source == CellSource::RatingList ? pavona::tournament::ValueSource::List
+                                                 : pavona::tournament::ValueSource::PlayersFile);
             set_[player][static_cast<std::size_t>(field)] = source;
         }
     }
@@ -246,9 +255,9 @@ void Session::Assign(std::size_t player,
 
 void Session::SetValues(std::size_t player,
                         const std::vector<std::pair<Field, std::optional<int>>>& values,
-                        Source source) {
-    const aw::AssembledTournament old = current_;
-    const std::array<Source, kFields> oldSet = set_.at(player);
+                        CellSource source) {
+    const pavona::tournament::AssembledTournament old = current_;
+    const std::array<CellSource, kFields> oldSet = set_.at(player);
     Assign(player, values, source);
     try {
         Evaluate();
@@ -282,7 +291,7 @@ std::vector<pavona::lists::Player> Session::ListEntries(const pavona::lists::Dat
 
 void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& entry) {
     std::vector<std::pair<Field, std::optional<int>>> values;
-    if (entry.source == pavona::lists::Source::Dwz) {
+    if (entry.source == pavona::lists::RatingSystem::Dwz) {
         if (entry.dwz) {
             values.emplace_back(Field::Dwz, entry.dwz);
             values.emplace_back(Field::Index, entry.index);
@@ -294,14 +303,14 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
         values.emplace_back(Field::BirthYear, entry.birthYear);
     }
     if (!values.empty()) {
-        SetValues(player, values, Source::RatingList);
+        SetValues(player, values, CellSource::RatingList);
     }
 }
 
 pavona::lists::ListFill Session::FillFromLists(const std::filesystem::path& database) {
-    aw::AssembledTournament filled = current_;
+    pavona::tournament::AssembledTournament filled = current_;
     pavona::lists::ListFill fill = pavona::lists::FillFromLists(database, rules_, trf_, filled);
-    const aw::AssembledTournament old = std::exchange(current_, std::move(filled));
+    const pavona::tournament::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
     } catch (...) {
@@ -320,25 +329,27 @@ std::optional<int> Session::Value(std::size_t player, Field field) const {
     return Get(current_, player, field);
 }
 
-Source Session::SourceOf(std::size_t player, Field field) const {
+CellSource Session::SourceOf(std::size_t player, Field field) const {
     if (!Value(player, field)) {
-        return Source::None;
+        return CellSource::None;
     }
-    if (const Source set = set_.at(player)[static_cast<std::size_t>(field)]; set != Source::None) {
+    if (const CellSource set = set_.at(player)[static_cast<std::size_t>(field)];
+        set != CellSource::None) {
         return set;
     }
-    const aw::PlayerSources& s = current_.sources.at(player);
-    const std::optional<aw::Source> from = field == Field::Dwz         ? s.dwz
-                                           : field == Field::Index     ? std::optional(s.index)
-                                           : field == Field::BirthYear ? std::optional(s.birthYear)
-                                                                       : s.fideK;
-    switch (from.value_or(aw::Source::Default)) {
-        case aw::Source::Trf:
-            return Source::TrfFile;
-        case aw::Source::List:
-            return Source::RatingList;
+    const pavona::tournament::PlayerSources& s = current_.sources.at(player);
+    const std::optional<pavona::tournament::ValueSource> from =
+        field == Field::Dwz         ? s.dwz
+        : field == Field::Index     ? std::optional(s.index)
+        : field == Field::BirthYear ? std::optional(s.birthYear)
+                                    : s.fideK;
+    switch (from.value_or(pavona::tournament::ValueSource::Default)) {
+        case pavona::tournament::ValueSource::Trf:
+            return CellSource::TrfFile;
+        case pavona::tournament::ValueSource::List:
+            return CellSource::RatingList;
         default:
-            return Source::PlayersFile;
+            return CellSource::PlayersFile;
     }
 }
 
@@ -373,7 +384,7 @@ void Session::Evaluate() {
 void Session::Forecasts() {
     const std::size_t count = current_.tournament.players.size();
     std::size_t rounds = trf_.roundDates.size();
-    for (const aw::TrfPlayer& p : trf_.players) {
+    for (const pavona::tournament::TrfPlayer& p : trf_.players) {
         rounds = std::max(rounds, p.rounds.size());
     }
     rounds_ = static_cast<int>(rounds);
@@ -388,8 +399,8 @@ void Session::Forecasts() {
         indexOf[n] = static_cast<int>(i);
     }
     int lastPlayed = 0;
-    for (const aw::TrfPlayer& p : trf_.players) {
-        for (const aw::TrfRound& r : p.rounds) {
+    for (const pavona::tournament::TrfPlayer& p : trf_.players) {
+        for (const pavona::tournament::TrfRound& r : p.rounds) {
             if (r.opponent != 0 || r.result != ' ') {
                 lastPlayed = std::max(lastPlayed, r.number);
             }
@@ -399,9 +410,9 @@ void Session::Forecasts() {
     running_ = remaining > 0 && count > 0;
     forecasts_.assign(count, {});
     for (std::size_t i = 0; i < count && running_; ++i) {
-        const aw::TrfPlayer& line = trf_.players[i];
+        const pavona::tournament::TrfPlayer& line = trf_.players[i];
         std::set<int> met;
-        for (const aw::TrfRound& r : line.rounds) {
+        for (const pavona::tournament::TrfRound& r : line.rounds) {
             if (r.opponent != 0) {
                 met.insert(r.opponent);
             }
@@ -411,7 +422,7 @@ void Session::Forecasts() {
         std::vector<int> opponents;
         int atAverage = f.remaining;
         if (roundRobin) {
-            for (const aw::TrfPlayer& other : trf_.players) {
+            for (const pavona::tournament::TrfPlayer& other : trf_.players) {
                 if (other.startNumber != line.startNumber && !met.contains(other.startNumber)) {
                     opponents.push_back(indexOf[static_cast<std::size_t>(other.startNumber)]);
                 }
@@ -434,7 +445,7 @@ std::string Session::Json() const {
 }
 
 std::string Session::PlayersCsv() const {
-    return aw::FormatPlayersCsv(current_);
+    return pavona::tournament::FormatPlayersCsv(current_);
 }
 
 }  // namespace turnier

@@ -26,7 +26,7 @@ enum class Field { Dwz, Index, BirthYear, FideK };
 inline constexpr std::size_t kFields = 4;
 
 // Where a player's value comes from.
-enum class Source { TrfFile, PlayersFile, Edited, RatingList, None };
+enum class CellSource { TrfFile, PlayersFile, Edited, RatingList, None };
 
 // The forecast of one player while rounds remain, and how his remaining opponents count.
 struct PlayerForecast {
@@ -50,9 +50,9 @@ class Session {
     void MarkSaved() { unsaved_ = false; }
     const std::string& trfPath() const { return trfPath_; }
     const std::string& playersPath() const { return playersPath_; }
-    const pavona::auswertung::TrfFile& trf() const { return trf_; }
+    const pavona::tournament::TrfFile& trf() const { return trf_; }
     const pavona::Tournament& tournament() const { return current_.tournament; }
-    const pavona::auswertung::AssembledTournament& assembled() const { return current_; }
+    const pavona::tournament::AssembledTournament& assembled() const { return current_; }
     const pavona::TournamentResult& result() const { return result_; }
     // The readers' and the assembly's notices, and what the rules need and the files lack.
     std::vector<std::string> Notices() const;
@@ -70,7 +70,7 @@ class Session {
     // message for a value out of range; the session then stays as it was.
     void Edit(std::size_t player, Field field, std::optional<int> value);
     std::optional<int> Value(std::size_t player, Field field) const;
-    Source SourceOf(std::size_t player, Field field) const;
+    CellSource SourceOf(std::size_t player, Field field) const;
     // A value the rules ask for and the files do not give.
     bool Missing(std::size_t player, Field field) const;
 
@@ -103,20 +103,21 @@ class Session {
     void Forecasts();
     // Sets values without evaluating.
     void Assign(std::size_t player, const std::vector<std::pair<Field, std::optional<int>>>& values,
-                Source source);
+                CellSource source);
     // Sets values at once and evaluates; on an error every one goes back.
     void SetValues(std::size_t player,
-                   const std::vector<std::pair<Field, std::optional<int>>>& values, Source source);
+                   const std::vector<std::pair<Field, std::optional<int>>>& values,
+                   CellSource source);
 
     bool open_ = false;
     bool unsaved_ = false;
     std::string trfPath_;
     std::string playersPath_;
-    pavona::auswertung::TrfFile trf_;
-    pavona::auswertung::AssembledTournament withFile_;  // the files as read
-    pavona::auswertung::AssembledTournament current_;   // with the edits
+    pavona::tournament::TrfFile trf_;
+    pavona::tournament::AssembledTournament withFile_;  // the files as read
+    pavona::tournament::AssembledTournament current_;   // with the edits
     // Edited or RatingList where the window set a value; None where the files' value holds.
-    std::vector<std::array<Source, kFields>> set_;
+    std::vector<std::array<CellSource, kFields>> set_;
     std::string list_;  // the rating list values came from, for the outputs
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;

@@ -645,7 +645,7 @@ QMenu* TurnierWindow::ListMenu(std::size_t player) {
     for (const pavona::lists::Player& entry : entries) {
         QStringList parts = {ui::FromStd(pavona::lists::SourceName(entry.source)),
                              ui::FromStd(entry.name)};
-        if (entry.source == pavona::lists::Source::Dwz && entry.dwz) {
+        if (entry.source == pavona::lists::RatingSystem::Dwz && entry.dwz) {
             parts << (entry.index ? QStringLiteral("DWZ %1-%2").arg(*entry.dwz).arg(*entry.index)
                                   : QStringLiteral("DWZ %1").arg(*entry.dwz));
         }

@@ -1,13 +1,21 @@
 #pragma once
-// The errors of the tournament evaluation: a file that cannot be read or written, a flaw at a
-// place in an input file, a wrong command line. Each carries its German message.
+// The errors the user meets: a file that cannot be read or written, a flaw at a place in an
+// input file, a wrong command line. Each carries its German message.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "engine/Errors.h"
+namespace pavona::base {
 
-namespace pavona::auswertung {
+// Every error the user can meet; its text is the German message shown at the edge.
+class Error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces the first "%s" of a message with the given text.
+std::string FormatMessage(std::string_view pattern, std::string_view text);
 
 // A flaw in an input file: "turnier.trf: Zeile 17, Spalte 92: …". Line and column count from 1;
 // a column of 0 leaves the column out, a line of 0 both (a flaw of the whole file).
@@ -44,4 +52,10 @@ std::string AtPlace(std::string_view file, int line, int column, std::string_vie
 // "„text“": a text quoted the German way for messages.
 std::string Quoted(std::string_view text);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::base
+
+namespace pavona {
+// The program's one error type, caught at every edge.
+using base::Error;
+using base::FormatMessage;
+}  // namespace pavona

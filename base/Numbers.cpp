@@ -1,6 +1,6 @@
-#include "tournament/Numbers.h"
+#include "base/Numbers.h"
 
-namespace pavona::auswertung {
+namespace pavona::base {
 
 std::optional<int> ParseWhole(std::string_view text) {
     if (text.empty() || text.size() > 9) {
@@ -37,4 +37,4 @@ std::optional<double> ParseGamePoints(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::base

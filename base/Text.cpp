@@ -1,14 +1,14 @@
-#include "tournament/Text.h"
+#include "base/Text.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "base/Errors.h"
 #include "base/Utf8.h"
-#include "tournament/Errors.h"
 
-namespace pavona::auswertung {
+namespace pavona::base {
 
 namespace {
 
@@ -277,4 +277,4 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::base

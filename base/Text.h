@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pavona::auswertung {
+namespace pavona::base {
 
 bool IsValidUtf8(std::string_view bytes);
 
@@ -55,4 +55,4 @@ std::string GermanNumber(double value, int decimals);
 // quote or a line break, else as it is.
 std::string CsvField(const std::string& text);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::base

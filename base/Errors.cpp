@@ -1,8 +1,16 @@
-#include "tournament/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 
-namespace pavona::auswertung {
+namespace pavona::base {
+
+std::string FormatMessage(std::string_view pattern, std::string_view text) {
+    std::string result(pattern);
+    if (auto pos = result.find("%s"); pos != std::string::npos) {
+        result.replace(pos, 2, text);
+    }
+    return result;
+}
 
 namespace {
 
@@ -63,4 +71,4 @@ std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::base
