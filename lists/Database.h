@@ -47,8 +47,15 @@ struct Player {
     std::string title;           // FIDE title ("GM", "FM", …)
     std::string eligibility;     // DWZ: Spielberechtigung
     std::string lastEvaluation;  // DWZ: Letzte-Auswertung, as the list gives it
-    std::string flags;           // FIDE: Flag ("i", "w", "wi")
-    std::string listDate;        // the date of the list the entry comes from, "2026-06-01"
+    // DWZ list since 2026: the person's ID ("NU4005017"), the one key of a person across his
+    // memberships, and the week of his last evaluation as JJJJWW (202611) where the list gives one.
+    std::string personId;
+    std::optional<int> lastEvaluationWeek;
+    std::string womenTitle;    // FIDE women's title ("WGM", …)
+    std::optional<int> rapid;  // FIDE rapid rating
+    std::optional<int> blitz;  // FIDE blitz rating
+    std::string flags;         // FIDE: Flag ("i", "w", "wi")
+    std::string listDate;      // the date of the list the entry comes from, "2026-06-01"
 };
 
 // One imported list, as `status` shows it.
