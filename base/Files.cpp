@@ -10,6 +10,8 @@
 #include <ctime>
 #include <random>
 
+#include "base/Errors.h"
+
 namespace pavona::base {
 
 namespace {
@@ -259,6 +261,25 @@ int WriteFile(const std::string& path, std::string_view bytes) {
     }
     RemoveLeftovers(*target);
     return ReplaceAtomically(*target, &status, bytes);
+}
+
+void ReplaceFile(const std::string& path, std::string_view text,
+                 const std::vector<std::string>& inputs) {
+    constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
+    // Also under another name or through a link: the result would take the input's place.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        for (const std::string& input : inputs) {
+            struct stat read {};
+            if (!input.empty() && ::stat(input.c_str(), &read) == 0 && SameFile(target, read)) {
+                throw Error(FormatMessage(kCannotWrite, Quoted(path)) +
+                            ": sie ist die Eingabedatei");
+            }
+        }
+    }
+    if (const int error = WriteFile(path, text); error != 0) {
+        throw FileError(kCannotWrite, path, error);
+    }
 }
 
 }  // namespace pavona::base

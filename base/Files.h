@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Fd.h"
 
@@ -72,5 +73,11 @@ int ReplaceAtomically(const std::string& target, const struct stat* old, std::st
 // replaced; a regular one the user may not write is refused with EACCES and left as it is;
 // otherwise leftovers go and the target is replaced atomically. 0, or the error number.
 int WriteFile(const std::string& path, std::string_view bytes);
+
+// A program's output file written with WriteFile. A target that is one of the inputs (the same
+// file, by any name) is refused. On any error the path stays as it was and a FileError (or
+// Error) with the German message is thrown.
+void ReplaceFile(const std::string& path, std::string_view text,
+                 const std::vector<std::string>& inputs = {});
 
 }  // namespace pavona::base

@@ -14,8 +14,6 @@ namespace {
 // Tournament files are a few hundred kilobytes; this guards against reading a disk image.
 constexpr std::size_t kMaxInput = 64u << 20;
 
-constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
-
 }  // namespace
 
 std::string ReadFile(const std::string& path) {
@@ -28,21 +26,7 @@ std::string ReadFile(const std::string& path) {
 
 void ReplaceFile(const std::string& path, std::string_view text,
                  const std::vector<std::string>& inputs) {
-    // Also under another name or through a link: the result would take the input's place.
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        for (const std::string& input : inputs) {
-            struct stat read {};
-            if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
-                base::SameFile(target, read)) {
-                throw Error(FormatMessage(kCannotWrite, base::Quoted(path)) +
-                            ": sie ist die Eingabedatei");
-            }
-        }
-    }
-    if (const int error = base::WriteFile(path, text); error != 0) {
-        throw base::FileError(kCannotWrite, path, error);
-    }
+    base::ReplaceFile(path, text, inputs);
 }
 
 }  // namespace pavona::auswertung
