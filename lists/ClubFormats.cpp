@@ -156,7 +156,7 @@ std::string Padded(const std::string& text, int width, bool right) {
 std::string TextTable(const Table& t) {
     std::string out;
     if (!t.heading.empty()) {
-        out += t.heading + ":\n";
+        out += t.heading + "\n";
     }
     if (t.rows.empty()) {
         return out;
@@ -246,6 +246,12 @@ footer { margin-top: 2rem; padding-top: .6rem; border-top: 1px solid #d9dee4;
   th, td.name { white-space: normal; }
   td.name { min-width: 0; }
   .klein { font-size: .85em; }
+}
+@media print {
+  body { font-size: 10.5px; }
+  main { max-width: none; padding: 0; }
+  .tabelle { overflow: visible; }
+  tbody tr { break-inside: avoid; }
 }
 @page { size: A4; margin: 12mm; }
 )";
@@ -344,15 +350,16 @@ std::string Chart(const ClubList& list) {
     const int first = Days(list.history.front().listDate);
     const int span = Days(list.history.back().listDate) - first;
     for (std::size_t i = 0; i < n && n > 1; ++i) {
-        xs[i] = span > 0 ? kLeft + (kRight - kLeft) * (Days(list.history[i].listDate) - first) / span
-                         : kLeft + (kRight - kLeft) * static_cast<double>(i) / static_cast<double>(n - 1);
+        xs[i] =
+            span > 0
+                ? kLeft + (kRight - kLeft) * (Days(list.history[i].listDate) - first) / span
+                : kLeft + (kRight - kLeft) * static_cast<double>(i) / static_cast<double>(n - 1);
     }
     const auto y = [&](double dwz) {
         return kBottom - (kBottom - kTop) * (dwz - low) / (high - low);
     };
 
-    std::string svg = "<svg viewBox=\"0 0 " +
-                      Coordinate(kWidth) + " " + Coordinate(kHeight) +
+    std::string svg = "<svg viewBox=\"0 0 " + Coordinate(kWidth) + " " + Coordinate(kHeight) +
                       "\" role=\"img\" aria-labelledby=\"verlauf\">\n<title id=\"verlauf\">" +
                       Escaped("DWZ-Schnitt und DWZ der Mitglieder, Listen vom " +
                               GermanDate(list.history.front().listDate) + " bis " +
@@ -375,7 +382,8 @@ std::string Chart(const ClubList& list) {
         if (i + 1 == n && i % every != 0 && xs[i] - xs[i - i % every] < 75) {
             continue;
         }
-        const char* anchor = n == 1 ? "middle" : (i == 0 ? "start" : (i + 1 == n ? "end" : "middle"));
+        const char* anchor =
+            n == 1 ? "middle" : (i == 0 ? "start" : (i + 1 == n ? "end" : "middle"));
         svg += "<text x=\"" + Coordinate(xs[i]) + "\" y=\"" + Coordinate(kBottom + 16) +
                "\" text-anchor=\"" + anchor + "\">" + GermanDate(list.history[i].listDate) +
                "</text>\n";
@@ -427,10 +435,11 @@ std::string Chart(const ClubList& list) {
     svg += "<g font-size=\"12\"><line x1=\"" + Coordinate(kLeft) + "\" x2=\"" +
            Coordinate(kLeft + 22) + "\" y1=\"240\" y2=\"240\" stroke=\"#1f4f9c\" " +
            "stroke-width=\"3\"/><text x=\"" + Coordinate(kLeft + 28) +
-           "\" y=\"244\" fill=\"#1b1f24\">DWZ-Schnitt</text><line x1=\"" +
-           Coordinate(kLeft + 130) + "\" x2=\"" + Coordinate(kLeft + 152) +
+           "\" y=\"244\" fill=\"#1b1f24\">DWZ-Schnitt</text><line x1=\"" + Coordinate(kLeft + 130) +
+           "\" x2=\"" + Coordinate(kLeft + 152) +
            "\" y1=\"240\" y2=\"240\" stroke=\"#aab4bf\" stroke-width=\"1.5\"/><text x=\"" +
-           Coordinate(kLeft + 158) + "\" y=\"244\" fill=\"#1b1f24\">DWZ der Mitglieder</text></g>\n";
+           Coordinate(kLeft + 158) +
+           "\" y=\"244\" fill=\"#1b1f24\">DWZ der Mitglieder</text></g>\n";
     return svg + "</svg>\n";
 }
 
@@ -482,8 +491,8 @@ void JsonEntry(base::Json& j, const Player& p) {
     j.Field("title", Title(p).empty() ? std::nullopt : std::optional(Title(p)));
     j.Field("birthYear", p.birthYear);
     j.Field("lastEvaluationWeek", p.lastEvaluationWeek);
-    j.Field("lastEvaluation", p.lastEvaluation.empty() ? std::nullopt
-                                                       : std::optional(p.lastEvaluation));
+    j.Field("lastEvaluation",
+            p.lastEvaluation.empty() ? std::nullopt : std::optional(p.lastEvaluation));
     j.Field("fideId", p.fideId ? std::optional<long long>(*p.fideId) : std::nullopt);
 }
 
@@ -550,10 +559,10 @@ std::string FormatClubCsv(const ClubList& list) {
                     "Letzte Auswertung", "Änderung", "Verglichen mit", "ID", "Personen-ID"});
     for (const ClubMember& m : list.members) {
         const Player& p = m.entry;
-        out += CsvLine({std::to_string(m.rank), p.name, p.active ? "aktiv" : "passiv",
-                        Value(p.dwz), Value(p.index), Value(p.elo), Title(p), Value(p.birthYear),
-                        EvaluationText(p), ChangeText(m), GermanDate(m.previousDate), p.id,
-                        p.personId});
+        out +=
+            CsvLine({std::to_string(m.rank), p.name, p.active ? "aktiv" : "passiv", Value(p.dwz),
+                     Value(p.index), Value(p.elo), Title(p), Value(p.birthYear), EvaluationText(p),
+                     ChangeText(m), GermanDate(m.previousDate), p.id, p.personId});
     }
     out += "\r\n";
     out += CsvLine({"Ausgetreten", "Name", "Status", "DWZ", "Index", "Elo", "Geburtsjahr", "ID",

@@ -34,25 +34,23 @@ Player Member(std::string personId, std::string name, std::optional<int> dwz,
 // June: six people; September: one left, three came, one got his first DWZ. Franz is a member
 // under both of the club's codes, passive under one.
 std::vector<ClubSnapshot> TwoSnapshots() {
-    ClubSnapshot june{"2026-06-01",
-                      {Member("NU01", "Albers, Anna", 1800, 40, 1850),
-                       Member("NU02", "Brandt, Bernd", 1650, 20),
-                       Member("NU03", "Conrad, Carla", {}),
-                       Member("NU04", "Dorn, Dieter", 1500, 12),
-                       Member("NU05", "Engel, Emil", 1400, 8, {}, false),
-                       Member("NU06", "Falk, Franz", 1700, 30, {}, true, "C0506"),
-                       Member("NU06", "Falk, Franz", 1700, 30, {}, false)}};
-    ClubSnapshot september{"2026-09-15",
-                           {Member("NU01", "Albers, Anna", 1812, 41, 1850),
-                            Member("NU02", "Brandt, Bernd", 1650, 21),
-                            Member("NU03", "Conrad, Carla", 1320, 1),
-                            Member("NU05", "Engel, Emil", 1400, 8, {}, false),
-                            Member("NU06", "Falk, Franz", 1690, 31, {}, false),
-                            Member("NU06", "Falk, Franz", 1690, 31, {}, true, "C0506"),
-                            Member("NU07", "Groß, Gerd", 1700, 50, 1900),
-                            Member("NU08", "Huber, Hanna", 1700, 9, 1750),
-                            Member("NU10", "Jahn, Jörg", 1700, 3),
-                            Member("NU09", "Igel, Ida", 1700, 5)}};
+    ClubSnapshot june{
+        "2026-06-01",
+        {Member("NU01", "Albers, Anna", 1800, 40, 1850), Member("NU02", "Brandt, Bernd", 1650, 20),
+         Member("NU03", "Conrad, Carla", {}), Member("NU04", "Dorn, Dieter", 1500, 12),
+         Member("NU05", "Engel, Emil", 1400, 8, {}, false),
+         Member("NU06", "Falk, Franz", 1700, 30, {}, true, "C0506"),
+         Member("NU06", "Falk, Franz", 1700, 30, {}, false)}};
+    ClubSnapshot september{
+        "2026-09-15",
+        {Member("NU01", "Albers, Anna", 1812, 41, 1850), Member("NU02", "Brandt, Bernd", 1650, 21),
+         Member("NU03", "Conrad, Carla", 1320, 1),
+         Member("NU05", "Engel, Emil", 1400, 8, {}, false),
+         Member("NU06", "Falk, Franz", 1690, 31, {}, false),
+         Member("NU06", "Falk, Franz", 1690, 31, {}, true, "C0506"),
+         Member("NU07", "Groß, Gerd", 1700, 50, 1900),
+         Member("NU08", "Huber, Hanna", 1700, 9, 1750), Member("NU10", "Jahn, Jörg", 1700, 3),
+         Member("NU09", "Igel, Ida", 1700, 5)}};
     september.entries.back().title = "WFM";
     september.entries[6].title = "FM";
     return {september, june};  // any order
@@ -67,8 +65,8 @@ TEST(ClubListTest, RanksMembersByDwzThenEloThenNameWithTheirChange) {
     EXPECT_EQ(list.listDate, "2026-09-15");
     EXPECT_EQ(list.previousDate, "2026-06-01");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Albers, Anna", "+12"}, {"Groß, Gerd", "neu"},  {"Huber, Hanna", "neu"},
-        {"Igel, Ida", "neu"},    {"Jahn, Jörg", "neu"},  {"Falk, Franz", "-10"},
+        {"Albers, Anna", "+12"}, {"Groß, Gerd", "neu"},         {"Huber, Hanna", "neu"},
+        {"Igel, Ida", "neu"},    {"Jahn, Jörg", "neu"},         {"Falk, Franz", "-10"},
         {"Brandt, Bernd", "±0"}, {"Conrad, Carla", "erste DWZ"}};
     ASSERT_EQ(list.members.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -103,8 +101,7 @@ TEST(ClubListTest, HistoryAveragesTheMembersShownAndFollowsEachMember) {
     EXPECT_EQ(list.history[0].rated, 4);
     EXPECT_DOUBLE_EQ(*list.history[0].averageDwz, (1800 + 1650 + 1500 + 1700) / 4.0);
     EXPECT_EQ(list.history[1].members, 8);
-    EXPECT_DOUBLE_EQ(*list.history[1].averageDwz,
-                     (1812 + 1650 + 1320 + 1690 + 1700 * 4) / 8.0);
+    EXPECT_DOUBLE_EQ(*list.history[1].averageDwz, (1812 + 1650 + 1320 + 1690 + 1700 * 4) / 8.0);
     EXPECT_EQ(list.members[0].history, (std::vector<std::optional<int>>{1800, 1812}));
     EXPECT_EQ(list.members[1].history, (std::vector<std::optional<int>>{{}, 1700}));
 }
@@ -112,9 +109,11 @@ TEST(ClubListTest, HistoryAveragesTheMembersShownAndFollowsEachMember) {
 TEST(ClubListTest, ComparesWithTheLastSnapshotThatHeldTheMember) {
     // Away in the middle snapshot: compared with the first, and no leaver in the last.
     std::vector<ClubSnapshot> s = {
-        {"2026-01-01", {Member("NU01", "Albers, Anna", 1800), Member("NU02", "Brandt, Bernd", 1600)}},
+        {"2026-01-01",
+         {Member("NU01", "Albers, Anna", 1800), Member("NU02", "Brandt, Bernd", 1600)}},
         {"2026-03-01", {Member("NU02", "Brandt, Bernd", 1610)}},
-        {"2026-05-01", {Member("NU01", "Albers, Anna", 1790), Member("NU02", "Brandt, Bernd", 1610)}}};
+        {"2026-05-01",
+         {Member("NU01", "Albers, Anna", 1790), Member("NU02", "Brandt, Bernd", 1610)}}};
     const ClubList list = MakeClubList({"C0505"}, "", s, false);
     ASSERT_EQ(list.members.size(), 2u);
     EXPECT_EQ(ChangeText(list.members[0]), "-10");
@@ -134,11 +133,14 @@ bool Contains(const std::string& text, std::string_view part) {
 TEST(ClubFormatsTest, TextShowsEveryMemberTheLeaversTheSourceAndTheConsent) {
     const std::string text = FormatClubText(Club());
     EXPECT_TRUE(Contains(text, "Vereinsliste SF Nord & Süd (C0505, C0506)\n")) << text;
-    EXPECT_TRUE(Contains(text, "DWZ-Liste vom 15.09.2026; Änderungen seit der Liste vom 01.06.2026"));
-    EXPECT_TRUE(Contains(text, "   1  Albers, Anna     1812-41     1850  1971  23/2026        +12\n"))
+    EXPECT_TRUE(
+        Contains(text, "DWZ-Liste vom 15.09.2026; Änderungen seit der Liste vom 01.06.2026"));
+    EXPECT_TRUE(
+        Contains(text, "   1  Albers, Anna     1812-41     1850  1971  23/2026        +12\n"))
         << text;
-    EXPECT_TRUE(Contains(text, "Ausgetreten seit der Liste vom 01.06.2026:\nName"));
-    EXPECT_TRUE(Contains(text, "   2  Groß, Gerd       1700-50  FM 1900  1977  23/2026        neu\n"));
+    EXPECT_TRUE(Contains(text, "Ausgetreten seit der Liste vom 01.06.2026\nName"));
+    EXPECT_TRUE(
+        Contains(text, "   2  Groß, Gerd       1700-50  FM 1900  1977  23/2026        neu\n"));
     EXPECT_TRUE(Contains(text, "Dorn, Dieter"));
     EXPECT_TRUE(Contains(text, SourceLine(Club())));
     EXPECT_TRUE(Contains(text, ConsentNote()));
@@ -152,8 +154,10 @@ TEST(ClubFormatsTest, CsvAsTheOtherProgramsWriteIt) {
                          "Auswertung;Änderung;Verglichen mit;ID;Personen-ID\r\n"
                          "1;Albers, Anna;aktiv;1812;41;1850;;1971;23/2026;+12;01.06.2026;"
                          "C0505-1001;NU01\r\n"));
-    EXPECT_TRUE(Contains(csv, "\r\n4;Igel, Ida;aktiv;1700;5;;WFM;1979;23/2026;neu;;C0505-1009;NU09\r\n"));
-    EXPECT_TRUE(Contains(csv, "\r\n01.06.2026;Dorn, Dieter;aktiv;1500;12;;1974;C0505-1004;NU04\r\n"));
+    EXPECT_TRUE(
+        Contains(csv, "\r\n4;Igel, Ida;aktiv;1700;5;;WFM;1979;23/2026;neu;;C0505-1009;NU09\r\n"));
+    EXPECT_TRUE(
+        Contains(csv, "\r\n01.06.2026;Dorn, Dieter;aktiv;1500;12;;1974;C0505-1004;NU04\r\n"));
     EXPECT_TRUE(Contains(csv, "\r\n01.06.2026;5;4;1662,5\r\n"));
     EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
 }
@@ -161,8 +165,9 @@ TEST(ClubFormatsTest, CsvAsTheOtherProgramsWriteIt) {
 TEST(ClubFormatsTest, JsonCarriesChangesAndHistory) {
     const std::string json = FormatClubJson(Club());
     EXPECT_TRUE(Contains(json, "\"codes\": [\n      \"C0505\",\n      \"C0506\"\n    ]"));
-    EXPECT_TRUE(Contains(json, "\"change\": \"difference\",\n      \"difference\": 12,\n      "
-                               "\"changeText\": \"+12\""))
+    EXPECT_TRUE(Contains(json,
+                         "\"change\": \"difference\",\n      \"difference\": 12,\n      "
+                         "\"changeText\": \"+12\""))
         << json;
     EXPECT_TRUE(Contains(json, "\"change\": \"firstRating\""));
     EXPECT_TRUE(Contains(json, "\"history\": [\n        null,\n        1700\n      ]"));
@@ -172,7 +177,8 @@ TEST(ClubFormatsTest, JsonCarriesChangesAndHistory) {
 TEST(ClubFormatsTest, PageIsSelfContainedAndHoldsEveryRow) {
     const ClubList list = Club();
     const std::string html = FormatClubHtml(list);
-    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(
+        html.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">"));
     for (const std::string_view outside : {"<script", "src=", "href=", "http", "url(", "@import"}) {
         EXPECT_FALSE(Contains(html, outside)) << outside;
     }
