@@ -75,10 +75,9 @@ bool Before(const Sorted& a, const Sorted& b) {
 
 ClubList MakeClubList(std::vector<std::string> codes, std::string name,
                       std::vector<ClubSnapshot> snapshots, bool passive) {
-    std::stable_sort(snapshots.begin(), snapshots.end(),
-                     [](const ClubSnapshot& a, const ClubSnapshot& b) {
-                         return a.listDate < b.listDate;
-                     });
+    std::stable_sort(
+        snapshots.begin(), snapshots.end(),
+        [](const ClubSnapshot& a, const ClubSnapshot& b) { return a.listDate < b.listDate; });
     ClubList list;
     list.codes = std::move(codes);
     list.name = std::move(name);

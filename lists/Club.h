@@ -50,8 +50,8 @@ struct ClubList {
     std::string listDate;            // the snapshot shown
     std::string previousDate;        // the snapshot before it; empty when it is the only one
     bool passiveShown = false;
-    std::vector<ClubMember> members;  // ranked
-    std::vector<Player> leavers;      // in the previous snapshot, not in this one; by name
+    std::vector<ClubMember> members;        // ranked
+    std::vector<Player> leavers;            // in the previous snapshot, not in this one; by name
     std::vector<ClubHistoryPoint> history;  // every snapshot up to listDate, oldest first
 };
 
