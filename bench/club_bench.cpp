@@ -19,8 +19,8 @@ std::vector<ClubSnapshot> Snapshots(int members, int snapshots) {
     std::vector<ClubSnapshot> result;
     for (int s = 0; s < snapshots; ++s) {
         ClubSnapshot snapshot;
-        snapshot.listDate = std::to_string(2020 + s / 4) + "-0" + std::to_string(1 + s % 4 * 3) +
-                            "-01";
+        snapshot.listDate =
+            std::to_string(2020 + s / 4) + "-0" + std::to_string(1 + s % 4 * 3) + "-01";
         for (int i = 0; i < members + snapshots; ++i) {
             // Members come and go: each is in the club for a run of the snapshots.
             if (i % 10 == 0 && (i / 10 + s) % 7 == 0) {
