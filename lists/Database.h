@@ -25,8 +25,18 @@ std::string_view SourceName(RatingSystem source);
 // "2026-06-01" as "01.06.2026"; anything else as it is.
 std::string GermanDate(std::string_view isoDate);
 
-// One list entry. DWZ: one row per club membership (a player of two clubs has two rows with the
-// same DWZ and index). Empty text and missing numbers where the list gives none.
+// A person's membership of a club (DWZ list).
+struct Membership {
+    std::string clubCode;     // "C0327"
+    std::string membership;   // "0044", as the list writes it
+    std::string club;         // the club's name where a clubs list is there
+    bool active = true;       // status A (P: passive)
+    std::string eligibility;  // Spielberechtigung
+};
+
+// One list entry. DWZ: one person with his memberships (a member of two clubs is one entry; the
+// club fields are those of his first membership, the active one before a passive one). Empty
+// text and missing numbers where the list gives none.
 struct Player {
     RatingSystem source = RatingSystem::Dwz;
     std::string id;            // DWZ: club code and membership number "C0327-1044"; FIDE: FIDE ID
@@ -51,23 +61,37 @@ struct Player {
     // memberships, and the week of his last evaluation as JJJJWW (202611) where the list gives one.
     std::string personId;
     std::optional<int> lastEvaluationWeek;
-    std::string womenTitle;    // FIDE women's title ("WGM", …)
-    std::optional<int> rapid;  // FIDE rapid rating
-    std::optional<int> blitz;  // FIDE blitz rating
-    std::string flags;         // FIDE: Flag ("i", "w", "wi")
-    std::string listDate;      // the date of the list the entry comes from, "2026-06-01"
+    std::string womenTitle;               // FIDE women's title ("WGM", …)
+    std::optional<int> rapid;             // FIDE rapid rating
+    std::optional<int> blitz;             // FIDE blitz rating
+    std::string flags;                    // FIDE: Flag ("i", "w", "wi")
+    std::string listDate;                 // the date of the list the entry comes from, "2026-06-01"
+    std::vector<Membership> memberships;  // DWZ: all of them, the first as in the fields above
 };
 
-// One imported list, as `status` shows it.
+// Where a list's date comes from.
+enum class DateSource {
+    List,      // the list itself (its README)
+    Given,     // the user (import --stand)
+    FileTime,  // the file's modification time: the last fallback
+};
+
+// One imported list, a snapshot of its kind on its date, as `status` shows it. The database
+// keeps any number of them per kind side by side, one per date.
 struct ListInfo {
+    std::int64_t id = 0;  // the snapshot's number in the database
     RatingSystem source = RatingSystem::Dwz;
-    std::string kind;        // "DWZ-Spielerliste Version 2", "FIDE-Liste XML", "DWZ-Vereinsliste"
-    std::string listDate;    // "2026-06-01"
+    std::string key;       // "dwz", "dwz-vereine", "fide"
+    std::string kind;      // "DWZ-Spielerliste Version 2", "FIDE-Liste XML", "DWZ-Vereinsliste"
+    std::string listDate;  // "2026-06-01"
+    DateSource dateSource = DateSource::FileTime;
     std::string fileName;    // the file (and ZIP entry) it was read from
     std::string fileHash;    // 16 hex digits (FNV-1a, 64 bit) of the bytes read
     std::string importedAt;  // local time, "2026-06-03 18:04:11"
     std::int64_t players = 0;
+    bool IsPlayers() const { return key != "dwz-vereine"; }
 };
+using Snapshot = ListInfo;
 
 // What an import reports while it runs: bytes of the file read so far and of the whole file,
 // list entries stored. The callback returns false to cancel (the previous list stays).
@@ -75,6 +99,24 @@ struct Progress {
     std::uint64_t bytesRead = 0;
     std::uint64_t bytesTotal = 0;
     std::int64_t players = 0;
+    // After the reading: what the import does now ("Index wird aufgebaut …"); empty while it reads.
+    std::string phase;
+};
+
+struct ImportOptions {
+    // A list far smaller than the one it replaces (under half of the latest of its kind) is
+    // refused unless forced: it is more likely a broken download than the federation's list.
+    bool force = false;
+    // The list's date where the file carries none ("2026-06-01"); empty: the file's own.
+    std::string listDate;
+};
+
+// Which snapshots `entferne` removes: of a kind ("dwz", "dwz-vereine", "fide"; empty: every kind),
+// of a date, or all before a date. Neither date: every snapshot of the kind.
+struct Removal {
+    std::string key;
+    std::string date;    // "2026-06-01"
+    std::string before;  // "2026-06-01"
 };
 using ProgressCallback = std::function<bool(const Progress&)>;
 
@@ -107,15 +149,33 @@ class Database {
     // Reads the file (DWZ players in either version, DWZ clubs, FIDE text or XML, each also in a
     // ZIP) and replaces the list of the same kind in one transaction. Throws Error with file,
     // line and column on bad input; the previous list is then untouched.
-    ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {});
+    // A list of a date already held replaces that snapshot; other dates stay beside it. A list
+    // without players is refused, as is one under half the size of the latest of its kind
+    // unless options.force.
+    ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {},
+                        const ImportOptions& options = {});
+
+    // Every snapshot, by kind (DWZ players, clubs, FIDE), the latest first.
+    std::vector<ListInfo> Snapshots() const;
+    // The snapshots removed; none that match is no error.
+    std::vector<ListInfo> Remove(const Removal& removal);
+
+    // The snapshot the searches and lookups read of its kind: by default the latest of each.
+    // The DWZ list's club names come from the clubs list of the same date, else the latest.
+    void Use(const ListInfo& snapshot);
+    // The snapshot read of a system's players, nothing where none is imported.
+    std::optional<ListInfo> InUse(RatingSystem source) const;
+
+    // The members of a club in the DWZ snapshot in use (or in the one given), by name.
+    std::vector<Player> ClubMembers(std::string_view clubCode) const;
 
     // Name ("mül h": prefixes of surname and given name; "Müller, Hans"), club ID
     // ("C0327-1044") or a number (FIDE ID, the federation's player number). Ranked: exact
     // surname before prefix, active before passive, then by name.
     std::vector<Player> Search(std::string_view text, std::size_t limit = 20) const;
 
-    // Every entry with this ID: a club ID "C0327-1044", or a number (FIDE ID in both lists,
-    // the DWZ list's player number).
+    // Every entry with this ID: a club ID "C0327-1044", a person's ID "NU4005017", or a number
+    // (FIDE ID in both lists, the DWZ list's player number). Each through an index.
     std::vector<Player> Lookup(std::string_view id) const;
     std::vector<Player> FindByFideId(std::int64_t fideId) const;
     std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
@@ -123,6 +183,7 @@ class Database {
     std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
                                          std::optional<RatingSystem> source = {}) const;
 
+    // The snapshots in use, as before the lists had dates: one per kind.
     std::vector<ListInfo> Status() const;
 
   private:

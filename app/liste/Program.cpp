@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "base/Errors.h"
 #include "base/Text.h"
+#include "lists/ListChoice.h"
 #include "pavona/Version.h"
 
 namespace pavona::liste {
@@ -143,8 +144,21 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
     }
 }
 
+std::string Stand(const lists::ListInfo& l) {
+    const std::string date = lists::GermanDate(l.listDate);
+    switch (l.dateSource) {
+        case lists::DateSource::List:
+            return date;
+        case lists::DateSource::Given:
+            return date + " (--stand)";
+        case lists::DateSource::FileTime:
+            break;
+    }
+    return date + " (Dateidatum)";
+}
+
 void Status(const Database& db, std::ostream& out) {
-    const auto lists = db.Status();
+    const auto lists = db.Snapshots();
     out << "Datenbank: " << db.path().string() << '\n';
     if (lists.empty()) {
         out << "Noch keine Liste eingelesen.\n";
@@ -152,28 +166,72 @@ void Status(const Database& db, std::ostream& out) {
     }
     std::vector<std::vector<std::string>> rows = {
         {"Liste", "Stand", "Einträge", "Datei", "Eingelesen", "Prüfsumme"}};
+    bool fromFileTime = false;
     for (const auto& l : lists) {
         // "2026-06-03 18:04:11" as "03.06.2026 18:04:11"
         const std::string imported =
             lists::GermanDate(l.importedAt.substr(0, 10)) + l.importedAt.substr(10);
-        rows.push_back({l.kind, lists::GermanDate(l.listDate), Thousands(l.players), l.fileName,
-                        imported, l.fileHash});
+        rows.push_back({l.kind, Stand(l), Thousands(l.players), l.fileName, imported, l.fileHash});
+        fromFileTime = fromFileTime || l.dateSource == lists::DateSource::FileTime;
     }
     PrintTable(out, rows, {false, false, true, false, false, false});
+    if (fromFileTime) {
+        out << "(Dateidatum: die Datei nennt keinen Stand; es gilt ihr Änderungsdatum)\n";
+    }
 }
 
-void Import(Database& db, const std::vector<std::string>& files, std::ostream& out,
-            std::ostream& err, bool terminal) {
-    for (const auto& file : files) {
+// "dwz", "vereine", "fide" as the snapshots' keys.
+std::string KindKey(std::string_view word) {
+    if (word == "dwz" || word == "fide") {
+        return std::string(word);
+    }
+    if (word == "vereine") {
+        return "dwz-vereine";
+    }
+    return "";
+}
+
+void Remove(Database& db, const Options& options, std::ostream& out) {
+    lists::Removal removal;
+    removal.before = options.before;
+    for (const auto& argument : options.arguments) {
+        if (const std::string key = KindKey(argument); !key.empty() && removal.key.empty()) {
+            removal.key = key;
+        } else if (const auto date = lists::ParseDate(argument); date && removal.date.empty()) {
+            removal.date = *date;
+        } else {
+            throw UsageError("entferne nimmt eine Art (dwz, vereine, fide) und ein Datum, nicht " +
+                             Quoted(argument));
+        }
+    }
+    if (removal.key.empty() && removal.date.empty() && removal.before.empty()) {
+        throw UsageError("Zu entferne fehlt, welche Liste: eine Art, ein Datum oder --vor DATUM");
+    }
+    const auto removed = db.Remove(removal);
+    if (removed.empty()) {
+        out << "Keine Liste passt dazu; nichts entfernt.\n";
+    }
+    for (const auto& l : removed) {
+        out << "Entfernt: " << l.kind << " vom " << lists::GermanDate(l.listDate) << " ("
+            << Thousands(l.players) << " Einträge)\n";
+    }
+}
+
+void Import(Database& db, const Options& options, std::ostream& out, std::ostream& err,
+            bool terminal) {
+    lists::ImportOptions importOptions;
+    importOptions.force = options.force;
+    for (const auto& file : options.arguments) {
         ProgressBar bar(err);
         const auto start = std::chrono::steady_clock::now();
         lists::ImportResult result;
         try {
-            result =
-                db.Import(file, terminal ? lists::ProgressCallback([&](const lists::Progress& p) {
-                              return bar.Update(p);
-                          })
-                                         : lists::ProgressCallback());
+            result = db.Import(file,
+                               terminal ? lists::ProgressCallback([&](const lists::Progress& p) {
+                                   return bar.Update(p);
+                               })
+                                        : lists::ProgressCallback(),
+                               importOptions);
         } catch (...) {
             bar.Finish();
             throw;
@@ -208,12 +266,20 @@ ProgressBar::ProgressBar(std::ostream& err, std::function<Clock::time_point()> n
 
 bool ProgressBar::Update(const lists::Progress& progress) {
     const auto now = now_();
+    const bool newPhase = progress.phase != phase_;
+    phase_ = progress.phase;
     if (now - start_ < std::chrono::seconds(1) ||
-        (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100))) {
+        (drawn_ && !newPhase && now - lastDraw_ < std::chrono::milliseconds(100))) {
         return true;
     }
     lastDraw_ = now;
     drawn_ = true;
+    if (!progress.phase.empty()) {
+        // After the reading the share read says nothing: the bar says what is done instead.
+        err_ << "\r[" << std::string(30, '#') << "] 100 %  " << progress.phase
+             << std::string(20, ' ') << std::flush;
+        return true;
+    }
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double fraction = progress.bytesTotal == 0
                                 ? 0.0
@@ -253,9 +319,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         const std::string_view arg = line.Name();
         if (line.Positional()) {
             if (o.command.empty()) {
-                if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status") {
+                if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status" &&
+                    arg != "entferne") {
                     throw UsageError("Unbekannter Befehl " + Quoted(arg) +
-                                     "; möglich sind import, suche, zeige, status");
+                                     "; möglich sind import, suche, zeige, status, entferne");
                 }
                 o.command = std::string(arg);
             } else {
@@ -271,6 +338,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 throw UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
+        } else if (arg == "--erzwingen") {
+            o.force = true;
+        } else if (arg == "--vor") {
+            const std::string_view value = line.Value<UsageError>("--vor");
+            const auto date = lists::ParseDate(value);
+            if (!date) {
+                throw UsageError("--vor braucht ein Datum wie 15.09.2026, nicht " + Quoted(value));
+            }
+            o.before = *date;
         } else if (arg == "--anzahl" || arg == "-n") {
             const std::string text(line.Value<UsageError>("--anzahl"));
             std::size_t used = 0;
@@ -295,6 +371,12 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command.empty()) {
         throw UsageError("Der Befehl fehlt");
     }
+    if (o.force && o.command != "import") {
+        throw UsageError("--erzwingen gilt nur für import");
+    }
+    if (!o.before.empty() && o.command != "entferne") {
+        throw UsageError("--vor gilt nur für entferne");
+    }
     if (o.command == "import" && o.arguments.empty()) {
         throw UsageError("Zu import fehlt die Datei");
     }
@@ -314,35 +396,53 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
 std::string HelpText() {
     return R"(Aufruf: pavona-liste [--db DATEI] BEFEHL …
 
-Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank:
+Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank, jede Liste
+mit ihrem Stand; Listen verschiedener Tage stehen nebeneinander:
 
-  pavona-liste import DATEI…     liest Listen ein und ersetzt die bisherige derselben Art
-  pavona-liste suche TEXT        sucht nach Namen, Verein-Mitgliedsnummer oder FIDE-ID
+  pavona-liste import DATEI…     liest Listen ein; eine Liste desselben Stands wird ersetzt
+  pavona-liste suche TEXT        sucht nach Namen, Verein-Mitgliedsnummer oder einer ID
   pavona-liste zeige ID          alles über eine Eintragung
-  pavona-liste status            welche Listen von wann mit wie vielen Einträgen
+  pavona-liste status            alle Listen mit Stand und Zahl der Einträge
+  pavona-liste entferne [ART] [DATUM] [--vor DATUM]
+                                 entfernt Listen: einer Art (dwz, vereine, fide), eines
+                                 Stands, oder alle mit einem Stand vor dem Datum
 
 Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
                    sonst ~/.local/share/pavona/wertungslisten.sqlite)
   -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
+  --erzwingen      import: auch eine Liste, die weniger als halb so viele Einträge hat
+                   wie die letzte ihrer Art
+  --vor DATUM      entferne: alle Listen mit einem Stand vor DATUM (15.09.2026)
   --help           diese Hilfe
   --version        die Version
 
 Einlesen: die DWZ-Spielerliste (CSV, beide Kopfzeilen: „ZPS,Mgl-Nr,…“ und
 „ID,VKZ,Mgl-Nr,…“), die Vereinsliste („ZPS,LV,Verband,Vereinname“), die FIDE-Liste
 als Text (Spalten aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht.
-Die Art wird an der ersten Zeile erkannt. Ein Import ersetzt die Liste derselben Art
-ganz oder gar nicht: bei einem Fehler oder Abbruch bleibt die bisherige vollständig.
-Als Stand der Liste gilt das Änderungsdatum der Datei (im ZIP: der Eintragung).
+Die Art wird an der ersten Zeile erkannt. Ein Import gilt ganz oder gar nicht: bei
+einem Fehler oder Abbruch bleibt alles, wie es war. Eine Liste ohne Einträge wird
+abgelehnt, ebenso (ohne --erzwingen) eine, die weniger als halb so viele Einträge hat
+wie die bisherige desselben Stands oder sonst die letzte ihrer Art: sie ist eher ein
+abgebrochener Download als die Liste. Als Stand gilt, wo die Datei keinen nennt, ihr
+Änderungsdatum (im ZIP: das der Eintragung); status sagt das dann dazu. Ein Mitglied
+mehrerer Vereine ist ein Eintrag mit allen Mitgliedschaften, die aktive zuerst.
 Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
-Fortschritt, die Spieler je Sekunde und die Restzeit.
+Fortschritt, die Spieler je Sekunde und die Restzeit, danach, was gerade geschieht.
+
+Suchen und Nachschlagen gelten der jüngsten Liste jeder Art und brauchen kein
+Schreibrecht (auch auf schreibgeschützten Verzeichnissen und vollen Platten).
 
 Suchen: „mül h“ findet „Müller, Hans“ und „Mueller, Heinz“: der Anfang des Nachnamens,
 dann der des Vornamens, ohne Rücksicht auf Groß- und Kleinschreibung, Leer- und
 Satzzeichen, mit ä = ae, ö = oe, ü = ue, ß = ss und ohne Akzente. Mit Komma
-(„van der Berg, J“) gilt alles vor dem Komma als Nachname. Genaue Nachnamen stehen vor
-längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Verein und
-die Mitgliedsnummer, eine Zahl die FIDE-ID und die Spielernummer des Schachbunds.
+(„van der Berg, J“) gilt alles vor dem Komma als Nachname. Ohne Komma findet die Suche
+auch mehrere Wörter als einen Nachnamen („van der Berg“, „Mueller Luedenscheidt“ für
+Müller-Lüdenscheidt), den Vornamen zuerst („Hans Müller“) und u für ü („Kruger“ für
+Krüger), jeweils nach den Treffern der Eingabe, wie sie dasteht. Genaue Nachnamen stehen
+vor längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Verein und
+die Mitgliedsnummer, eine wie NU4005017 die Person, eine Zahl die FIDE-ID und die
+Spielernummer des Schachbunds.
 
 Fehler stehen mit Datei, Zeile und Spalte auf der Standardfehlerausgabe; der
 Exit-Status ist dann 2.
@@ -359,7 +459,16 @@ void Run(const Options& options, std::ostream& out, std::ostream& err, bool term
                                            : std::filesystem::path(options.databasePath);
     if (options.command == "import") {
         Database db(path, Database::Mode::Create);
-        Import(db, options.arguments, out, err, terminal);
+        Import(db, options, out, err, terminal);
+        return;
+    }
+    if (options.command == "entferne") {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            Database(path, Database::Mode::ReadOnly);  // says that there is none
+        }
+        Database db(path, Database::Mode::Create);
+        Remove(db, options, out);
         return;
     }
     const Database db(path, Database::Mode::ReadOnly);

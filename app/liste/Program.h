@@ -14,10 +14,12 @@
 namespace pavona::liste {
 
 struct Options {
-    std::string command;  // "import", "suche", "zeige", "status"
+    std::string command;  // "import", "suche", "zeige", "status", "entferne"
     std::vector<std::string> arguments;
     std::string databasePath;  // empty: the default
     std::size_t limit = 20;
+    bool force = false;  // import --erzwingen
+    std::string before;  // entferne --vor DATUM, "2026-06-01"
     bool help = false;
     bool version = false;
 };
@@ -44,6 +46,7 @@ class ProgressBar {
     std::function<Clock::time_point()> now_;
     Clock::time_point start_;
     Clock::time_point lastDraw_;
+    std::string phase_;
     bool drawn_ = false;
 };
 
