@@ -75,4 +75,19 @@ std::string RatingText(const Player& entry);
 // The club's codes and name as one heading: "SK Musterstadt (C0505, C0506)".
 std::string ClubTitle(const ClubList& list);
 
+// What `pavona-liste verein` asks for.
+struct ClubRequest {
+    // Club codes ("C0505", in any case), or words that together name a club of the clubs list.
+    std::vector<std::string> clubs;
+    std::string listDate;  // "2026-09-15": the DWZ snapshot of that date; empty: the latest
+    bool passive = false;
+};
+
+// The club's list from the database's DWZ snapshots up to the chosen one. A name is resolved by
+// the clubs list of the chosen snapshot's date (else the latest): folded as names are, an exact
+// name first (all codes of that name: a club with several numbers), else the one club whose name
+// holds it. Throws Error naming what it cannot find: no DWZ list, no snapshot of that date, a
+// code in neither the clubs list nor any snapshot, a name that fits no club or several.
+ClubList LoadClubList(Database& db, const ClubRequest& request);
+
 }  // namespace pavona::lists

@@ -1013,6 +1013,19 @@ std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
                      [&](sql::Statement& s) { s.Bind(1, Upper(std::string(clubCode))); }));
 }
 
+std::vector<ClubEntry> Database::Clubs() const {
+    std::vector<ClubEntry> clubs;
+    if (!impl_->clubs) {
+        return clubs;
+    }
+    sql::Statement s(impl_->db, "SELECT code, name FROM clubs_" + std::to_string(impl_->clubs->id) +
+                                    " ORDER BY code");
+    while (s.Step()) {
+        clubs.push_back({s.Text(0), s.Text(1)});
+    }
+    return clubs;
+}
+
 namespace {
 
 // One way to read what the user typed: a surname (prefix) and a given name (prefix).
