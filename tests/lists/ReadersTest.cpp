@@ -80,7 +80,9 @@ TEST_F(ReadersTest, TodaysPlayersAreFoundByTheirColumnTitles) {
          "FM,4711,GER\r\n",
          {},
          {}},
-        {"appended", header17 + ",Neu,\"Noch eine\"\r\n" + kRow17 + ",x,y\r\n", {"Neu", "Noch eine"},
+        {"appended",
+         header17 + ",Neu,\"Noch eine\"\r\n" + kRow17 + ",x,y\r\n",
+         {"Neu", "Noch eine"},
          {}},
     };
     for (const auto& c : cases) {
@@ -123,8 +125,9 @@ TEST_F(ReadersTest, TheCsvZipIsReadInOneGoWithTheDateOfItsReadMe) {
          {"verbaende.csv",
           "Verbandnummer,Landesverband,UebergeordneterVerband,Verbandname\r\n"
           "C0500,C,C0000,\"Bezirk Musterland\"\r\n"},
-         {"README.txt", "Wertungsliste\r\nDWZ-Datenbank vom 15.09.2026 - 3 Spieler in 2 "
-                        "Vereinen\r\n"}});
+         {"README.txt",
+          "Wertungsliste\r\nDWZ-Datenbank vom 15.09.2026 - 3 Spieler in 2 "
+          "Vereinen\r\n"}});
     const auto parts = ReadAll(zip);
     ASSERT_EQ(parts.size(), 3u);
     for (const auto& part : parts) {
@@ -218,10 +221,11 @@ TEST_F(ReadersTest, FideListsGiveRapidBlitzAndTheWomensTitle) {
     EXPECT_EQ(t.elo, 2010);
     EXPECT_EQ(t.rapid, 1990);
     EXPECT_EQ(t.blitz, 1985);
-    const auto xml = ReadAll(scratch.Write(
-        "list.xml", "<playerslist><player><fideid>4711</fideid><name>Muster, Maxi</name>"
-                    "<w_title>WFM</w_title><rating>2010</rating><rapid_rating>1990</rapid_rating>"
-                    "<blitz_rating>0</blitz_rating></player></playerslist>\n"));
+    const auto xml = ReadAll(
+        scratch.Write("list.xml",
+                      "<playerslist><player><fideid>4711</fideid><name>Muster, Maxi</name>"
+                      "<w_title>WFM</w_title><rating>2010</rating><rapid_rating>1990</rapid_rating>"
+                      "<blitz_rating>0</blitz_rating></player></playerslist>\n"));
     const Player& x = xml.at(0).read.players.at(0).player;
     EXPECT_EQ(x.womenTitle, "WFM");
     EXPECT_EQ(x.rapid, 1990);
