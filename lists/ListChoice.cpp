@@ -107,11 +107,10 @@ SnapshotChoice ChooseSnapshot(const Database& db, RatingSystem source, std::stri
         for (const auto& snapshot : held) {
             dates += (dates.empty() ? "" : ", ") + GermanDate(snapshot.listDate);
         }
-        throw pavona::Error("Eine " + std::string(SourceName(source)) + "-Liste vom " +
-                            GermanDate(chosenDate) + " gibt es in der Datenbank " +
-                            base::Quoted(db.path().string()) + " nicht" +
-                            (dates.empty() ? std::string(" (sie enthält keine)")
-                                           : " (vorhanden: " + dates + ")"));
+        throw pavona::Error(
+            "Eine " + std::string(SourceName(source)) + "-Liste vom " + GermanDate(chosenDate) +
+            " gibt es in der Datenbank " + base::Quoted(db.path().string()) + " nicht" +
+            (dates.empty() ? std::string(" (sie enthält keine)") : " (vorhanden: " + dates + ")"));
     }
     if (held.empty()) {
         return choice;
@@ -137,8 +136,8 @@ std::string LaterListNotice(const ListInfo& snapshot,
     for (const auto& [number, name] : players) {
         names += (names.empty() ? "" : ", ") + name + " (Nr. " + std::to_string(number) + ")";
     }
-    return std::string(snapshot.source == RatingSystem::Dwz ? "DWZ" : "Elo") + " aus der Liste vom " +
-           GermanDate(snapshot.listDate) +
+    return std::string(snapshot.source == RatingSystem::Dwz ? "DWZ" : "Elo") +
+           " aus der Liste vom " + GermanDate(snapshot.listDate) +
            ": enthält vielleicht schon dieses Turnier: " + names;
 }
 

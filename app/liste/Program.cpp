@@ -217,9 +217,23 @@ void Remove(Database& db, const Options& options, std::ostream& out) {
     }
 }
 
+// Where the date of an imported list comes from, for its line in the summary.
+std::string DateOrigin(const lists::ListInfo& list) {
+    switch (list.dateSource) {
+        case lists::DateSource::List:
+            return "Stand aus " + list.dateOrigin;
+        case lists::DateSource::Given:
+            return "Stand nach --stand";
+        case lists::DateSource::FileTime:
+            break;
+    }
+    return "Stand: Änderungsdatum der Datei";
+}
+
 void Import(Database& db, const Options& options, std::ostream& out, std::ostream& err,
             bool terminal) {
     lists::ImportOptions importOptions;
+    importOptions.listDate = options.listDate;
     importOptions.force = options.force;
     for (const auto& file : options.arguments) {
         ProgressBar bar(err);
@@ -242,7 +256,14 @@ void Import(Database& db, const Options& options, std::ostream& out, std::ostrea
         for (const auto& list : result.lists) {
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
-                << base::GermanNumber(seconds, 1) << " s)\n";
+                << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (!list.ignoredColumns.empty()) {
+                std::string names;
+                for (const auto& column : list.ignoredColumns) {
+                    names += (names.empty() ? "" : ", ") + Quoted(column);
+                }
+                out << "  Unbekannte Spalten übergangen: " << names << '\n';
+            }
         }
     }
 }
@@ -338,6 +359,14 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 throw UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
+        } else if (arg == "--stand") {
+            const std::string_view value = line.Value<UsageError>("--stand");
+            const auto date = lists::ParseDate(value);
+            if (!date) {
+                throw UsageError("--stand braucht ein Datum wie 15.06.2026, nicht " +
+                                 Quoted(value));
+            }
+            o.listDate = *date;
         } else if (arg == "--erzwingen") {
             o.force = true;
         } else if (arg == "--vor") {
@@ -370,6 +399,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     }
     if (o.command.empty()) {
         throw UsageError("Der Befehl fehlt");
+    }
+    if (!o.listDate.empty() && o.command != "import") {
+        throw UsageError("--stand gilt nur für import");
     }
     if (o.force && o.command != "import") {
         throw UsageError("--erzwingen gilt nur für import");
@@ -411,21 +443,26 @@ Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
                    sonst ~/.local/share/pavona/wertungslisten.sqlite)
   -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
+  --stand DATUM    import: der Stand einer Liste ohne eigenen (TT.MM.JJJJ)
   --erzwingen      import: auch eine Liste, die weniger als halb so viele Einträge hat
                    wie die letzte ihrer Art
   --vor DATUM      entferne: alle Listen mit einem Stand vor DATUM (15.09.2026)
   --help           diese Hilfe
   --version        die Version
 
-Einlesen: die DWZ-Spielerliste (CSV, beide Kopfzeilen: „ZPS,Mgl-Nr,…“ und
-„ID,VKZ,Mgl-Nr,…“), die Vereinsliste („ZPS,LV,Verband,Vereinname“), die FIDE-Liste
-als Text (Spalten aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht.
-Die Art wird an der ersten Zeile erkannt. Ein Import gilt ganz oder gar nicht: bei
+Einlesen: die DWZ-Liste, wie sie heute heruntergeladen wird, als CSV-ZIP
+(spieler.csv, vereine.csv, verbaende.csv, README.txt) oder DOS-ZIP (SPIELER.TXT …,
+Codepage 850), jede Datei daraus auch einzeln; die älteren Listen („ZPS,Mgl-Nr,…“,
+„ID,VKZ,Mgl-Nr,…“, „ZPS,LV,Verband,Vereinname“); die FIDE-Liste als Text (Spalten
+aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht. Die Art wird an
+der ersten Zeile erkannt, die Spalten der CSV-Listen an ihren Titeln; unbekannte
+Spalten werden übergangen und genannt. Ein Import gilt ganz oder gar nicht: bei
 einem Fehler oder Abbruch bleibt alles, wie es war. Eine Liste ohne Einträge wird
 abgelehnt, ebenso (ohne --erzwingen) eine, die weniger als halb so viele Einträge hat
 wie die bisherige desselben Stands oder sonst die letzte ihrer Art: sie ist eher ein
-abgebrochener Download als die Liste. Als Stand gilt, wo die Datei keinen nennt, ihr
-Änderungsdatum (im ZIP: das der Eintragung); status sagt das dann dazu. Ein Mitglied
+abgebrochener Download als die Liste. Als Stand gilt die Zeile „DWZ-Datenbank vom …“
+im README des ZIP, sonst --stand, sonst das Änderungsdatum der Datei (im ZIP: das der
+Eintragung); status sagt das dann dazu. Ein Mitglied
 mehrerer Vereine ist ein Eintrag mit allen Mitgliedschaften, die aktive zuerst.
 Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
 Fortschritt, die Spieler je Sekunde und die Restzeit, danach, was gerade geschieht.

@@ -18,8 +18,9 @@ struct Options {
     std::vector<std::string> arguments;
     std::string databasePath;  // empty: the default
     std::size_t limit = 20;
-    bool force = false;  // import --erzwingen
-    std::string before;  // entferne --vor DATUM, "2026-06-01"
+    std::string listDate;  // import --stand: "2026-06-15" for a list that carries no date
+    bool force = false;    // import --erzwingen
+    std::string before;    // entferne --vor DATUM, "2026-06-01"
     bool help = false;
     bool version = false;
 };

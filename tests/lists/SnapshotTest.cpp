@@ -53,7 +53,7 @@ class SnapshotTest : public ::testing::Test {
 
     ImportResult Import(Database& db, const std::string& name, const std::string& bytes,
                         const std::string& date, bool force = false) {
-        return db.Import(scratch.Write(name, bytes), {}, {.force = force, .listDate = date});
+        return db.Import(scratch.Write(name, bytes), {}, {.listDate = date, .force = force});
     }
 
     static std::string Failure(const std::function<void()>& action) {
@@ -88,8 +88,7 @@ TEST_F(SnapshotTest, ListsOfSeveralDatesStandSideBySide) {
     EXPECT_EQ(all[1].dateSource, DateSource::Given);
 
     // Removal by date, by what is older, by kind.
-    EXPECT_EQ(Dates(db.Remove({.key = "", .date = "2026-06-01", .before = ""})),
-              "dwz@2026-06-01");
+    EXPECT_EQ(Dates(db.Remove({.key = "", .date = "2026-06-01", .before = ""})), "dwz@2026-06-01");
     EXPECT_EQ(Dates(db.Remove({.key = "dwz", .date = "", .before = "2026-09-01"})),
               "dwz@2026-01-03");
     // The chosen snapshot went: the latest is read again.
@@ -149,7 +148,8 @@ TEST_F(SnapshotTest, APersonOfTwoClubsIsOneEntryWithTheActiveMembershipFirst) {
         EXPECT_EQ(found[0].memberships[1].membership, "12");
         EXPECT_FALSE(found[0].memberships[1].active);
     }
-    EXPECT_EQ(Names(db.Search("krüger")), (std::vector<std::string>{"Krüger, Anna", "Krüger, Berta"}));
+    EXPECT_EQ(Names(db.Search("krüger")),
+              (std::vector<std::string>{"Krüger, Anna", "Krüger, Berta"}));
     EXPECT_EQ(Names(db.ClubMembers("c0401")),
               (std::vector<std::string>{"Krüger, Anna", "Krüger, Berta"}));
 }
@@ -160,7 +160,8 @@ TEST_F(SnapshotTest, SearchFindsWhatUsersTypeBelowTheExactMatch) {
            kDwzHeader1 + "C0327,1,A,\"M\xFCller,Hans\",M,D,1961,,1850,45,,,,\r\n" +
                "C0327,2,A,\"Hans,M\xFCller\",M,D,1970,,1600,5,,,,\r\n" +
                "C0327,3,A,\"van der Berg,Jan\",M,D,1980,,1700,9,,,,\r\n" +
-               "C0327,4,A,\"M\xFCller-L\xFC" "denscheidt,Ute\",W,D,1975,,1400,9,,,,\r\n" +
+               "C0327,4,A,\"M\xFCller-L\xFC"
+               "denscheidt,Ute\",W,D,1975,,1400,9,,,,\r\n" +
                "C0327,5,A,\"Kr\xFCger,Anna\",W,D,1990,,1500,9,,,,\r\n" +
                "C0327,6,A,\"Kruger,Bernd\",M,D,1991,,1510,9,,,,\r\n" +
                "C0327,7,A,\"Vander,Berg\",M,D,1992,,1520,9,,,,\r\n",
@@ -224,7 +225,8 @@ void WriteFirstSchema(const std::filesystem::path& path, const std::string& extr
         INSERT INTO fide_players VALUES(4611111, 'Müller, Hans', 'mueller', 'hans', 'GER', 'M',
             0, 1961, 1843, 20, '', '');
         PRAGMA application_id = 1347832881;
-        PRAGMA user_version = 1;)" + extra;
+        PRAGMA user_version = 1;)" +
+                            extra;
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(raw);
     sqlite3_close(raw);
@@ -289,7 +291,7 @@ TEST(ChooseSnapshot, TheLatestBeforeTheFirstRoundOrTheLatestWithANotice) {
     Database db(scratch.Path("w.sqlite"));
     for (const char* date : {"2026-01-03", "2026-06-01"}) {
         db.Import(scratch.Write(std::string(date) + ".csv", kDwzHeader1 + Rows(3, "X")), {},
-                  {.force = false, .listDate = date});
+                  {.listDate = date, .force = false});
     }
     const struct {
         const char* firstRound;
@@ -340,8 +342,12 @@ TEST(ChooseSnapshot, TheWeekOfTheLastEvaluationDecidesPerPlayer) {
         std::optional<int> dwz;
         bool mayHold;
     } cases[] = {
-        {202610, 1800, false}, {202611, 1800, true}, {202614, 1800, true},
-        {std::nullopt, 1800, true}, {std::nullopt, std::nullopt, false}, {202540, 1500, false},
+        {202610, 1800, false},
+        {202611, 1800, true},
+        {202614, 1800, true},
+        {std::nullopt, 1800, true},
+        {std::nullopt, std::nullopt, false},
+        {202540, 1500, false},
     };
     for (const auto& c : cases) {
         Player p;
@@ -354,9 +360,13 @@ TEST(ChooseSnapshot, TheWeekOfTheLastEvaluationDecidesPerPlayer) {
     EXPECT_EQ(LaterListNotice(later, {{3, "Müller, Hans"}, {12, "Roth, Eva"}}),
               "DWZ aus der Liste vom 15.09.2026: enthält vielleicht schon dieses Turnier: "
               "Müller, Hans (Nr. 3), Roth, Eva (Nr. 12)");
-    for (const auto& [text, iso] : std::vector<std::pair<std::string, std::string>>{
-             {"15.09.2026", "2026-09-15"}, {"1.9.2026", "2026-09-01"}, {"2026-09-15", "2026-09-15"},
-             {"31.02.2026", ""}, {"15.9.26", ""}, {"gestern", ""}}) {
+    for (const auto& [text, iso] :
+         std::vector<std::pair<std::string, std::string>>{{"15.09.2026", "2026-09-15"},
+                                                          {"1.9.2026", "2026-09-01"},
+                                                          {"2026-09-15", "2026-09-15"},
+                                                          {"31.02.2026", ""},
+                                                          {"15.9.26", ""},
+                                                          {"gestern", ""}}) {
         EXPECT_EQ(ParseDate(text).value_or(""), iso) << text;
     }
 }
