@@ -120,8 +120,16 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
             }
         };
         if (p.source == lists::RatingSystem::Dwz) {
+            add("Person", p.personId);
             add("Verein", p.clubCode + (p.club.empty() ? "" : " " + p.club));
             add("Mitgliedsnummer", p.membership);
+            // A member of several clubs: every membership, the first as above.
+            for (std::size_t m = 1; m < p.memberships.size(); ++m) {
+                const lists::Membership& other = p.memberships[m];
+                add("Auch Mitglied", other.clubCode + "-" + other.membership +
+                                         (other.club.empty() ? "" : " " + other.club) +
+                                         (other.active ? "" : " (passiv)"));
+            }
             add("Spielernummer", p.federationId);
             add("DWZ", Number(p.dwz));
             add("Index", Number(p.index));
@@ -134,8 +142,11 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
         add("Geburtsjahr", Number(p.birthYear));
         add("FIDE-ID", p.fideId ? std::to_string(*p.fideId) : "");
         add("Elo", Number(p.elo));
+        add("Schnellschach", Number(p.rapid));
+        add("Blitz", Number(p.blitz));
         add("FIDE-K", Number(p.fideK));
         add("Titel", p.title);
+        add("Frauentitel", p.womenTitle);
         add("Land", p.federation);
         add("Kennzeichen", p.flags);
         for (const auto& [label, value] : fields) {
