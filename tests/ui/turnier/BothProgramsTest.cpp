@@ -16,11 +16,10 @@
 
 namespace {
 
-using pavona::auswertung::testing::CsvTable;
-using pavona::auswertung::testing::DataPath;
-using pavona::auswertung::testing::ReadData;
 using pavona::auswertung::testing::RunProgram;
-using pavona::auswertung::testing::ScratchDir;
+using pavona::tournament::testing::CsvTable;
+using pavona::tournament::testing::ReadData;
+using pavona::tournament::testing::ScratchDir;
 
 const std::string kDocs = PAVONA_DOCS;
 
@@ -51,9 +50,9 @@ std::string Without(const std::string& text, const std::vector<std::string>& rec
 struct Case {
     const char* what;
     std::string trf;
-    std::string players;                  // empty: none
-    std::optional<std::string> rules;     // a key; none: by the last day
-    bool lists = false;                   // the DWZ list of the example in a database
+    std::string players;                   // empty: none
+    std::optional<std::string> rules;      // a key; none: by the last day
+    bool lists = false;                    // the DWZ list of the example in a database
     std::optional<std::string> brandtNew;  // Brandt's new rating, where the case has him
 };
 
