@@ -17,7 +17,6 @@
 
 namespace pavona::tournament::testing {
 
-
 inline std::string DataPath(std::string_view name) {
     return std::string(PAVONA_TEST_DATA) + "/" + std::string(name);
 }

@@ -19,8 +19,7 @@ struct Dateless : ::testing::Test {
     void SetUp() override {
         std::string text;
         for (const std::string& line : Lines(testing::ReadData("worked-2026.trf"))) {
-            if (!line.starts_with("042") && !line.starts_with("052") &&
-                !line.starts_with("132")) {
+            if (!line.starts_with("042") && !line.starts_with("052") && !line.starts_with("132")) {
                 text += line + "\n";
             }
         }
@@ -80,8 +79,9 @@ TEST_F(Dateless, RulesNamedOrChosenOrRefused) {
         ADD_FAILURE() << "no refusal";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  trf + ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
-                        "Rundendaten in 132); die Regeln bitte mit --rules angeben");
+                  trf +
+                      ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
+                      "Rundendaten in 132); die Regeln bitte mit --rules angeben");
     }
     options.undated = RuleSetId::FideElo;
     const Evaluation e = EvaluateFiles(trf, players, options);
@@ -109,8 +109,9 @@ TEST_F(Dateless, StrictRefusesAfterTheNotices) {
         },
         Error);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem "
-                       "laufenden Jahr");
+    EXPECT_EQ(seen[0],
+              "Kein Turnierdatum (weder 132 noch 052): das Alter zählt nach dem "
+              "laufenden Jahr");
 }
 
 }  // namespace
