@@ -263,21 +263,20 @@ int WriteFile(const std::string& path, std::string_view bytes) {
     return ReplaceAtomically(*target, &status, bytes);
 }
 
-void ReplaceFile(const std::string& path, std::string_view text,
-                 const std::vector<std::string>& inputs) {
-    constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
-    // Also under another name or through a link: the result would take the input's place.
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 const std::vector<KeptFile>& never) {
+    static constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0) {
-        for (const std::string& input : inputs) {
-            struct stat read {};
-            if (!input.empty() && ::stat(input.c_str(), &read) == 0 && SameFile(target, read)) {
-                throw Error(FormatMessage(kCannotWrite, Quoted(path)) +
-                            ": sie ist die Eingabedatei");
+        for (const KeptFile& kept : never) {
+            struct stat other {};
+            if (!kept.path.empty() && ::stat(kept.path.c_str(), &other) == 0 &&
+                SameFile(target, other)) {
+                throw Error(FormatMessage(kCannotWrite, Quoted(path)) + ": sie ist " + kept.what);
             }
         }
     }
-    if (const int error = WriteFile(path, text); error != 0) {
+    if (const int error = WriteFile(path, bytes); error != 0) {
         throw FileError(kCannotWrite, path, error);
     }
 }

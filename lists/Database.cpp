@@ -72,8 +72,9 @@ std::string FideIndexes(std::int64_t id) {
     return "CREATE INDEX fide_" + n + "_name ON fide_" + n + "(passive, surname_f, given_f);" +
            "CREATE INDEX fide_" + n + "_given ON fide_" + n + "(passive, given_f, surname_f);";
 }
-std::string ClubsTable(std::int64_t id) {
-    return "CREATE TABLE clubs_" + std::to_string(id) +
+// Clubs, and in the same shape the associations ("verbaende").
+std::string ClubsTable(std::int64_t id, std::string_view prefix = "clubs_") {
+    return "CREATE TABLE " + std::string(prefix) + std::to_string(id) +
            "(code TEXT PRIMARY KEY, region TEXT, district TEXT, name TEXT) WITHOUT ROWID";
 }
 
@@ -85,6 +86,9 @@ std::vector<std::string> TablesOf(std::string_view key, std::int64_t id) {
     }
     if (key == "fide") {
         return {"fide_" + n};
+    }
+    if (key == "dwz-verbaende") {
+        return {"verbaende_" + n};
     }
     return {"clubs_" + n};
 }
@@ -669,9 +673,8 @@ class TableSink : public Sink {
               const ProgressCallback& progress, std::int64_t& done)
         : db_(db), kind_(kind), reader_(reader), progress_(progress), done_(done) {
         const std::string n = std::to_string(snapshot);
-        switch (kind) {
-            case ListKind::DwzPlayers1:
-            case ListKind::DwzPlayers2:
+        switch (TableOf(kind)) {
+            case ListTable::DwzPlayers:
                 insert_.emplace(db, "INSERT INTO dwz_" + n + R"( VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22))");
                 membership_.emplace(db, "INSERT INTO dwzm_" + n + " VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -679,12 +682,15 @@ class TableSink : public Sink {
                                          " SET club_code = ?2, membership = ?3, passive = 0, "
                                          "eligibility = ?4 WHERE rowid = ?1");
                 break;
-            case ListKind::FideText:
-            case ListKind::FideXml:
+            case ListTable::FidePlayers:
                 insert_.emplace(db, "INSERT INTO fide_" + n + R"( VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15))");
                 break;
-            case ListKind::DwzClubs:
+            case ListTable::Associations:
+                insert_.emplace(
+                    db, "INSERT OR REPLACE INTO verbaende_" + n + " VALUES(?1, ?2, ?3, ?4)");
+                break;
+            case ListTable::Clubs:
                 insert_.emplace(db,
                                 "INSERT OR REPLACE INTO clubs_" + n + " VALUES(?1, ?2, ?3, ?4)");
                 break;
@@ -808,19 +814,26 @@ class TableSink : public Sink {
 };
 
 void CreateTables(sqlite3* db, ListKind kind, std::int64_t snapshot) {
-    if (kind == ListKind::DwzClubs) {
-        sql::Execute(db, ClubsTable(snapshot));
-    } else if (SourceOf(kind) == RatingSystem::Fide) {
-        sql::Execute(db, FideTable(snapshot));
-    } else {
-        sql::Execute(db, DwzTables(snapshot));
+    switch (TableOf(kind)) {
+        case ListTable::Clubs:
+            sql::Execute(db, ClubsTable(snapshot));
+            break;
+        case ListTable::Associations:
+            sql::Execute(db, ClubsTable(snapshot, "verbaende_"));
+            break;
+        case ListTable::FidePlayers:
+            sql::Execute(db, FideTable(snapshot));
+            break;
+        case ListTable::DwzPlayers:
+            sql::Execute(db, DwzTables(snapshot));
+            break;
     }
 }
 
 // The indexes built after the rows: the sorter then merges small sorted runs in helper
 // threads, which a small cache makes many of.
 void Index(sqlite3* db, ListKind kind, std::int64_t snapshot) {
-    if (kind == ListKind::DwzClubs) {
+    if (TableOf(kind) != ListTable::DwzPlayers && TableOf(kind) != ListTable::FidePlayers) {
         return;
     }
     sql::Execute(db, "PRAGMA cache_size = -2000");
@@ -840,7 +853,7 @@ void DropSnapshot(sqlite3* db, const ListInfo& snapshot) {
 }
 
 std::string Entries(std::string_view key) {
-    return key == "dwz-vereine" ? "Vereine" : "Spieler";
+    return key == "dwz-vereine" ? "Vereine" : key == "dwz-verbaende" ? "Verbände" : "Spieler";
 }
 
 }  // namespace
@@ -849,7 +862,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
                               const ImportOptions& options) {
     sqlite3* db = impl_->db;
     impl_->prepared.clear();
-    ListFile input(file);
+    ListSource input(file, options.listDate);
     struct CacheBack {
         sqlite3* db;
         ~CacheBack() { sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr); }
@@ -860,20 +873,11 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
         sql::Transaction transaction(db);
         std::int64_t done = 0;
         std::vector<std::string_view> keys;  // of the lists read so far
-        Entry entry;
+        ListPart entry;
         std::uint64_t position = 0;
         while (input.Next(entry)) {
-            Reader reader(*entry.stream, entry.name);
-            const auto kind = DetectKind(reader);
-            if (!kind) {
-                if (input.IsZip()) {
-                    continue;  // a read-me beside the lists
-                }
-                throw InputError(
-                    entry.name, 1, 1,
-                    "Die Kopfzeile passt zu keiner bekannten Liste (DWZ-Spielerliste "
-                    "Version 1 oder 2, DWZ-Vereinsliste, FIDE-Liste als Text oder XML)");
-            }
+            Reader& reader = *entry.reader;
+            const std::optional<ListKind> kind = entry.kind;
             const std::string_view key = ListKey(*kind);
             if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
                 throw InputError(entry.name, 0, 0, "Die Datei enthält zwei Listen derselben Art");
@@ -883,8 +887,10 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             info.source = SourceOf(*kind);
             info.key = std::string(key);
             info.kind = std::string(KindName(*kind));
-            info.listDate = options.listDate.empty() ? entry.date : options.listDate;
-            info.dateSource = options.listDate.empty() ? DateSource::FileTime : DateSource::Given;
+            info.listDate = entry.date;
+            info.dateSource = entry.dateSource;
+            info.dateOrigin = entry.dateOrigin;
+            info.ignoredColumns = entry.ignoredColumns;
             info.fileName = entry.name;
             info.importedAt = Now();
             sql::Statement add(db,
@@ -898,7 +904,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             CreateTables(db, *kind, info.id);
             TableSink sink(db, *kind, info.id, reader, progress, done);
             RunPipeline([&](Sink& to) { ReadList(*kind, reader, to); },
-                        [&] { return entry.stream->Position(); }, sink,
+                        [&] { return reader.stream().Position(); }, sink,
                         [&](std::uint64_t at) {
                             position = at;
                             sink.Report(at);
@@ -943,7 +949,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             result.lists.push_back(std::move(info));
         }
         if (result.lists.empty()) {
-            throw pavona::Error("Die ZIP-Datei " + Quoted(file.filename().string()) +
+            throw pavona::Error("Die ZIP-Datei " + Quoted(file.string()) +
                                 " enthält keine bekannte Wertungsliste");
         }
         if (progress && !progress({position, position, done, "Wird gespeichert …"})) {
@@ -962,7 +968,8 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
 
 std::vector<ListInfo> Database::Snapshots() const {
     return impl_->Snapshots(
-        "ORDER BY CASE key WHEN 'dwz' THEN 0 WHEN 'dwz-vereine' THEN 1 ELSE 2 END, list_date DESC",
+        "ORDER BY CASE key WHEN 'dwz' THEN 0 WHEN 'dwz-vereine' THEN 1 WHEN 'dwz-verbaende' THEN 2 "
+        "ELSE 3 END, list_date DESC",
         [](sql::Statement&) {});
 }
 

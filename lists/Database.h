@@ -87,7 +87,7 @@ struct ClubEntry {
 struct ListInfo {
     std::int64_t id = 0;  // the snapshot's number in the database
     RatingSystem source = RatingSystem::Dwz;
-    std::string key;       // "dwz", "dwz-vereine", "fide"
+    std::string key;       // "dwz", "dwz-vereine", "dwz-verbaende", "fide"
     std::string kind;      // "DWZ-Spielerliste Version 2", "FIDE-Liste XML", "DWZ-Vereinsliste"
     std::string listDate;  // "2026-06-01"
     DateSource dateSource = DateSource::FileTime;
@@ -95,7 +95,10 @@ struct ListInfo {
     std::string fileHash;    // 16 hex digits (FNV-1a, 64 bit) of the bytes read
     std::string importedAt;  // local time, "2026-06-03 18:04:11"
     std::int64_t players = 0;
-    bool IsPlayers() const { return key != "dwz-vereine"; }
+    std::string dateOrigin;  // the file the date was read from ("LV-0-csv.zip/README.txt")
+    // Columns of the header the reader does not know and passed over, named once for the summary.
+    std::vector<std::string> ignoredColumns;
+    bool IsPlayers() const { return key == "dwz" || key == "fide"; }
 };
 using Snapshot = ListInfo;
 
@@ -110,11 +113,11 @@ struct Progress {
 };
 
 struct ImportOptions {
+    // The list's date where the file carries none ("2026-06-01", `--stand`); empty: the file's.
+    std::string listDate;
     // A list far smaller than the one it replaces (under half of the latest of its kind) is
     // refused unless forced: it is more likely a broken download than the federation's list.
     bool force = false;
-    // The list's date where the file carries none ("2026-06-01"); empty: the file's own.
-    std::string listDate;
 };
 
 // Which snapshots `entferne` removes: of a kind ("dwz", "dwz-vereine", "fide"; empty: every kind),

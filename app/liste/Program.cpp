@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "base/Errors.h"
+#include "base/Table.h"
 #include "base/Text.h"
 #include "lists/ListChoice.h"
 #include "pavona/Version.h"
@@ -28,12 +29,6 @@ class UsageError : public Error {
     explicit UsageError(const std::string& message)
         : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
 };
-
-std::string Padded(const std::string& text, int width, bool right = false) {
-    const int fill = std::max(0, width - base::DisplayWidth(text));
-    return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
-                 : text + std::string(static_cast<std::size_t>(fill), ' ');
-}
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
@@ -67,22 +62,7 @@ std::string ListOf(const Player& p) {
 
 void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
                 const std::vector<bool>& right) {
-    std::vector<int> widths(rows.front().size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], base::DisplayWidth(row[c]));
-        }
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += (c == 0 ? "" : "  ") + Padded(row[c], widths[c], right[c]);
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out << line << '\n';
-    }
+    out << base::AlignedRows(rows, [&right](std::size_t c) { return right[c]; });
 }
 
 void Search(const Database& db, const std::string& text, std::size_t limit, std::ostream& out) {
@@ -123,8 +103,16 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
             }
         };
         if (p.source == lists::RatingSystem::Dwz) {
+            add("Person", p.personId);
             add("Verein", p.clubCode + (p.club.empty() ? "" : " " + p.club));
             add("Mitgliedsnummer", p.membership);
+            // A member of several clubs: every membership, the first as above.
+            for (std::size_t m = 1; m < p.memberships.size(); ++m) {
+                const lists::Membership& other = p.memberships[m];
+                add("Auch Mitglied", other.clubCode + "-" + other.membership +
+                                         (other.club.empty() ? "" : " " + other.club) +
+                                         (other.active ? "" : " (passiv)"));
+            }
             add("Spielernummer", p.federationId);
             add("DWZ", Number(p.dwz));
             add("Index", Number(p.index));
@@ -137,12 +125,15 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
         add("Geburtsjahr", Number(p.birthYear));
         add("FIDE-ID", p.fideId ? std::to_string(*p.fideId) : "");
         add("Elo", Number(p.elo));
+        add("Schnellschach", Number(p.rapid));
+        add("Blitz", Number(p.blitz));
         add("FIDE-K", Number(p.fideK));
         add("Titel", p.title);
+        add("Frauentitel", p.womenTitle);
         add("Land", p.federation);
         add("Kennzeichen", p.flags);
         for (const auto& [label, value] : fields) {
-            out << Padded(label + ":", 19) << value << '\n';
+            out << base::Pad(label + ":", 19, false) << value << '\n';
         }
     }
 }
@@ -220,9 +211,23 @@ void Remove(Database& db, const Options& options, std::ostream& out) {
     }
 }
 
+// Where the date of an imported list comes from, for its line in the summary.
+std::string DateOrigin(const lists::ListInfo& list) {
+    switch (list.dateSource) {
+        case lists::DateSource::List:
+            return "Stand aus " + list.dateOrigin;
+        case lists::DateSource::Given:
+            return "Stand nach --stand";
+        case lists::DateSource::FileTime:
+            break;
+    }
+    return "Stand: Änderungsdatum der Datei";
+}
+
 void Import(Database& db, const Options& options, std::ostream& out, std::ostream& err,
             bool terminal) {
     lists::ImportOptions importOptions;
+    importOptions.listDate = options.listDate;
     importOptions.force = options.force;
     for (const auto& file : options.arguments) {
         ProgressBar bar(err);
@@ -245,7 +250,14 @@ void Import(Database& db, const Options& options, std::ostream& out, std::ostrea
         for (const auto& list : result.lists) {
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
-                << base::GermanNumber(seconds, 1) << " s)\n";
+                << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (!list.ignoredColumns.empty()) {
+                std::string names;
+                for (const auto& column : list.ignoredColumns) {
+                    names += (names.empty() ? "" : ", ") + Quoted(column);
+                }
+                out << "  Unbekannte Spalten übergangen: " << names << '\n';
+            }
         }
     }
 }
@@ -342,6 +354,14 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 throw UsageError("Zur Option --db fehlt der Dateiname");
             }
             o.databasePath = std::string(value);
+        } else if (arg == "--stand") {
+            const std::string_view value = line.Value<UsageError>("--stand");
+            const auto date = lists::ParseDate(value);
+            if (!date) {
+                throw UsageError("--stand braucht ein Datum wie 15.06.2026, nicht " +
+                                 Quoted(value));
+            }
+            o.listDate = *date;
         } else if (arg == "--erzwingen") {
             o.force = true;
         } else if (arg == "--vor") {
@@ -403,6 +423,9 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command.empty()) {
         throw UsageError("Der Befehl fehlt");
     }
+    if (!o.listDate.empty() && o.command != "import") {
+        throw UsageError("--stand gilt nur für import");
+    }
     if (o.force && o.command != "import") {
         throw UsageError("--erzwingen gilt nur für import");
     }
@@ -450,6 +473,7 @@ Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
                    sonst ~/.local/share/pavona/wertungslisten.sqlite)
   -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
+  --stand DATUM    import: der Stand einer Liste ohne eigenen (TT.MM.JJJJ)
   --erzwingen      import: auch eine Liste, die weniger als halb so viele Einträge hat
                    wie die letzte ihrer Art
   --vor DATUM      entferne: alle Listen mit einem Stand vor DATUM (15.09.2026)
@@ -462,15 +486,19 @@ Optionen:
   --help           diese Hilfe
   --version        die Version
 
-Einlesen: die DWZ-Spielerliste (CSV, beide Kopfzeilen: „ZPS,Mgl-Nr,…“ und
-„ID,VKZ,Mgl-Nr,…“), die Vereinsliste („ZPS,LV,Verband,Vereinname“), die FIDE-Liste
-als Text (Spalten aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht.
-Die Art wird an der ersten Zeile erkannt. Ein Import gilt ganz oder gar nicht: bei
+Einlesen: die DWZ-Liste, wie sie heute heruntergeladen wird, als CSV-ZIP
+(spieler.csv, vereine.csv, verbaende.csv, README.txt) oder DOS-ZIP (SPIELER.TXT …,
+Codepage 850), jede Datei daraus auch einzeln; die älteren Listen („ZPS,Mgl-Nr,…“,
+„ID,VKZ,Mgl-Nr,…“, „ZPS,LV,Verband,Vereinname“); die FIDE-Liste als Text (Spalten
+aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht. Die Art wird an
+der ersten Zeile erkannt, die Spalten der CSV-Listen an ihren Titeln; unbekannte
+Spalten werden übergangen und genannt. Ein Import gilt ganz oder gar nicht: bei
 einem Fehler oder Abbruch bleibt alles, wie es war. Eine Liste ohne Einträge wird
 abgelehnt, ebenso (ohne --erzwingen) eine, die weniger als halb so viele Einträge hat
 wie die bisherige desselben Stands oder sonst die letzte ihrer Art: sie ist eher ein
-abgebrochener Download als die Liste. Als Stand gilt, wo die Datei keinen nennt, ihr
-Änderungsdatum (im ZIP: das der Eintragung); status sagt das dann dazu. Ein Mitglied
+abgebrochener Download als die Liste. Als Stand gilt die Zeile „DWZ-Datenbank vom …“
+im README des ZIP, sonst --stand, sonst das Änderungsdatum der Datei (im ZIP: das der
+Eintragung); status sagt das dann dazu. Ein Mitglied
 mehrerer Vereine ist ein Eintrag mit allen Mitgliedschaften, die aktive zuerst.
 Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
 Fortschritt, die Spieler je Sekunde und die Restzeit, danach, was gerade geschieht.

@@ -17,7 +17,7 @@ void RunClub(lists::Database& db, const std::vector<std::string>& clubs, const C
     const lists::ClubList list = lists::LoadClubList(db, request);
     const std::string bytes = lists::FormatClubList(list, options.format);
     if (!options.output.empty() && options.output != "-") {
-        base::ReplaceFile(options.output, bytes, {db.path().string()});
+        base::ReplaceFile(options.output, bytes, {{db.path().string(), "die Datenbank"}});
         return;
     }
     if (options.format == lists::ClubFormat::Pdf && outIsTerminal) {

@@ -53,7 +53,7 @@ class SnapshotTest : public ::testing::Test {
 
     ImportResult Import(Database& db, const std::string& name, const std::string& bytes,
                         const std::string& date, bool force = false) {
-        return db.Import(scratch.Write(name, bytes), {}, {.force = force, .listDate = date});
+        return db.Import(scratch.Write(name, bytes), {}, {.listDate = date, .force = force});
     }
 
     static std::string Failure(const std::function<void()>& action) {
@@ -291,7 +291,7 @@ TEST(ChooseSnapshot, TheLatestBeforeTheFirstRoundOrTheLatestWithANotice) {
     Database db(scratch.Path("w.sqlite"));
     for (const char* date : {"2026-01-03", "2026-06-01"}) {
         db.Import(scratch.Write(std::string(date) + ".csv", kDwzHeader1 + Rows(3, "X")), {},
-                  {.force = false, .listDate = date});
+                  {.listDate = date, .force = false});
     }
     const struct {
         const char* firstRound;

@@ -1,13 +1,9 @@
-#include "app/auswertung/Files.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
+#include "tournament/Files.h"
 
 #include "base/Errors.h"
 #include "base/Files.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -24,9 +20,4 @@ std::string ReadFile(const std::string& path) {
     return data;
 }
 
-void ReplaceFile(const std::string& path, std::string_view text,
-                 const std::vector<std::string>& inputs) {
-    base::ReplaceFile(path, text, inputs);
-}
-
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament
