@@ -141,7 +141,7 @@ TEST_F(TournamentFillTest, TheDefaultDatabaseIsUsedWhereItIsAndSaysHowToGoWithou
 
 // A report never takes the database's place: given, the default one, or through a link.
 TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
