@@ -162,8 +162,9 @@ ClubList LoadClubList(Database& db, const ClubRequest& request) {
         const bool listed = std::any_of(clubs.begin(), clubs.end(),
                                         [&](const ClubEntry& c) { return c.code == code; });
         if (!listed && !seen.contains(code)) {
-            throw Error("Keinen Verein mit der Nummer " + Quoted(code) + " in den DWZ-Listen vom " +
-                        Dates(snapshots) + (clubs.empty() ? "" : " und in der Vereinsliste"));
+            throw Error("Kein Verein mit der Nummer " + Quoted(code) + ": " +
+                        (clubs.empty() ? "" : "weder in der Vereinsliste noch ") +
+                        "in den DWZ-Listen vom " + Dates(snapshots));
         }
     }
     if (club.name.empty()) {
