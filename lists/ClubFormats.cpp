@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/Json.h"
+#include "base/Table.h"
 #include "base/Text.h"
 #include "lists/Pdf.h"
 
@@ -147,12 +148,6 @@ Layout MakeLayout(const ClubList& list) {
     return l;
 }
 
-std::string Padded(const std::string& text, int width, bool right) {
-    const int fill = std::max(0, width - base::DisplayWidth(text));
-    return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
-                 : text + std::string(static_cast<std::size_t>(fill), ' ');
-}
-
 std::string TextTable(const Table& t) {
     std::string out;
     if (!t.heading.empty()) {
@@ -171,10 +166,11 @@ std::string TextTable(const Table& t) {
     for (const auto& row : t.rows) {
         measure(row);
     }
+    // As base::AlignedRows, but the last column (the change) is aligned too.
     const auto line = [&](const std::vector<std::string>& row) {
         std::string text;
         for (std::size_t c = 0; c < row.size(); ++c) {
-            text += (c == 0 ? "" : "  ") + Padded(row[c], widths[c], t.right[c]);
+            text += (c == 0 ? "" : "  ") + base::Pad(row[c], widths[c], t.right[c]);
         }
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
