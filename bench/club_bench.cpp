@@ -3,11 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lists/Club.h"
 #include "lists/ClubFormats.h"
+#include "lists/Database.h"
 
 namespace {
 
@@ -68,5 +73,50 @@ BENCHMARK_CAPTURE(ClubList, Csv, ClubFormat::Csv)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(ClubList, Json, ClubFormat::Json)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClubList, Html, ClubFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClubList, Pdf, ClubFormat::Pdf)->Unit(benchmark::kMillisecond);
+
+// The same club in a database of 20 snapshots of a list of 3000 players, read and written as
+// `pavona-liste verein C0505 --format html` does it.
+void ClubListFromDatabase(benchmark::State& state) {
+    char pattern[] = "/tmp/pavona-club-bench-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    {
+        pavona::lists::Database db(dir / "listen.sqlite");
+        for (const ClubSnapshot& s : Snapshots(500, 20)) {
+            std::ofstream file(dir / "spieler.csv", std::ios::binary);
+            file << "ID,ZPS,Mitgliedsnummer,Status,\"Name,Vorname\",Geschlecht,"
+                    "Spielberechtigung,Geburtsjahr,\"Letzte Auswertung\",DWZ,Index,FIDE-Elozahl,"
+                    "FIDE-Titel,FIDE-ID,FIDE-Land,Vorname,Nachname\r\n";
+            const auto number = [](const std::optional<int>& v) {
+                return v ? std::to_string(*v) : std::string();
+            };
+            for (const Player& p : s.entries) {
+                file << p.personId << ",C0505," << p.membership << "," << (p.active ? "A" : "P")
+                     << ",\"" << p.name << "\",M,D," << number(p.birthYear) << ","
+                     << number(p.lastEvaluationWeek) << "," << number(p.dwz) << ","
+                     << number(p.index) << "," << number(p.elo) << ",,,,,\r\n";
+            }
+            // The rest of the list: other clubs' members.
+            for (int i = 0; i < 2500; ++i) {
+                file << "NU2" << i << ",C" << 1000 + i % 300 << "," << i << ",A,\"Beispiel" << i
+                     << ",Max\",M,D,1980,202001," << 1000 + i % 900 << ",5,,,,,,\r\n";
+            }
+            file.close();
+            pavona::lists::ImportOptions options;
+            options.listDate = s.listDate;
+            options.force = true;
+            db.Import(dir / "spieler.csv", {}, options);
+        }
+    }
+    pavona::lists::Database db(dir / "listen.sqlite", pavona::lists::Database::Mode::ReadOnly);
+    std::size_t members = 0;
+    for (auto _ : state) {
+        const auto list = pavona::lists::LoadClubList(db, {{"C0505"}, "", true});
+        members = list.members.size();
+        benchmark::DoNotOptimize(pavona::lists::FormatClubHtml(list));
+    }
+    state.counters["members"] = static_cast<double>(members);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(ClubListFromDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace

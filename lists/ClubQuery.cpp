@@ -136,24 +136,9 @@ ClubList LoadClubList(Database& db, const ClubRequest& request) {
         ClubSnapshot s;
         s.listDate = snapshot.listDate;
         for (const std::string& code : club.codes) {
-            for (Player& person : db.ClubMembers(code)) {
-                // The row of each of his memberships within the club's codes.
-                for (const Membership& m : person.memberships) {
-                    if (m.clubCode != code) {
-                        continue;
-                    }
-                    Player row = person;
-                    row.clubCode = m.clubCode;
-                    row.membership = m.membership;
-                    row.id = m.clubCode + "-" + m.membership;
-                    row.active = m.active;
-                    row.eligibility = m.eligibility;
-                    if (!m.club.empty()) {
-                        row.club = m.club;
-                    }
-                    seen.insert(code);
-                    s.entries.push_back(std::move(row));
-                }
+            for (Player& row : db.ClubMemberships(code)) {
+                seen.insert(code);
+                s.entries.push_back(std::move(row));
             }
         }
         held.push_back(std::move(s));

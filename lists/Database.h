@@ -177,6 +177,10 @@ class Database {
 
     // The members of a club in the DWZ snapshot in use (or in the one given), by name.
     std::vector<Player> ClubMembers(std::string_view clubCode) const;
+    // One entry per membership of that club in the DWZ snapshot in use, its club fields (code,
+    // number, status, club name) those of the membership, `memberships` empty; one query, for a
+    // club's list over many snapshots.
+    std::vector<Player> ClubMemberships(std::string_view clubCode) const;
     // The clubs of the clubs list that goes with the DWZ snapshot in use (of its date, else the
     // latest), by code; none without a clubs list.
     std::vector<ClubEntry> Clubs() const;
