@@ -46,6 +46,9 @@ struct Table {
     std::vector<bool> secondary;  // set smaller on a phone
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> classes;  // per row, for the page: the change's colour
+    // A heading within the table before row sectionAt (the passive members), sharing its columns.
+    std::size_t sectionAt = std::string::npos;
+    std::string section;
 };
 
 struct Layout {
@@ -68,14 +71,15 @@ std::string ChangeClass(const ClubMember& m) {
     return "";
 }
 
-Table MemberTable(const ClubList& list, bool active) {
+Table MemberTable(const ClubList& list) {
     Table t;
     t.header = {"Rang", "Name", "DWZ-Index", "Elo", "Geb.", "Ausw.", "Änderung"};
     t.right = {true, false, true, true, true, true, true};
     t.secondary = {false, false, false, false, true, true, false};
     for (const ClubMember& m : list.members) {
-        if (m.entry.active != active) {
-            continue;
+        if (!m.entry.active && t.sectionAt == std::string::npos) {
+            t.sectionAt = t.rows.size();
+            t.section = "Passive Mitglieder";
         }
         t.rows.push_back({std::to_string(m.rank), m.entry.name, OrNone(RatingText(m.entry)),
                           EloText(m.entry), OrNone(m.entry.birthYear),
@@ -110,16 +114,9 @@ Layout MakeLayout(const ClubList& list) {
                           ? "; keine frühere Liste zum Vergleich"
                           : "; Änderungen seit der Liste vom " + GermanDate(list.previousDate)));
     l.head.push_back(MembersLine(list));
-    l.tables.push_back(MemberTable(list, true));
-    if (l.tables.back().rows.empty()) {
+    l.tables.push_back(MemberTable(list));
+    if (l.tables.back().rows.empty() || l.tables.back().sectionAt == 0) {
         l.tables.back().heading = "Keine aktiven Mitglieder";
-    }
-    if (list.passiveShown) {
-        Table passive = MemberTable(list, false);
-        if (!passive.rows.empty()) {
-            passive.heading = "Passive Mitglieder";
-            l.tables.push_back(std::move(passive));
-        }
     }
     if (!list.leavers.empty()) {
         Table t;
@@ -178,8 +175,11 @@ std::string TextTable(const Table& t) {
         return text + "\n";
     };
     out += line(t.header);
-    for (const auto& row : t.rows) {
-        out += line(row);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        if (r == t.sectionAt) {
+            out += t.section + "\n";
+        }
+        out += line(t.rows[r]);
     }
     return out;
 }
@@ -229,6 +229,8 @@ th { border-bottom: 2px solid #8a949f; font-weight: 600; }
 th.z, td.z { text-align: right; }
 td.name { white-space: normal; min-width: 9rem; }
 tbody tr:nth-child(even) { background: #f3f5f7; }
+tr.abschnitt th { background: #fff; padding-top: 1.1rem; font-size: 1.05em; text-align: left;
+  border-bottom: 2px solid #8a949f; }
 .plus { color: #146c2e; } .minus { color: #a3181a; } .neu { color: #1f4f9c; }
 figure { margin: 1rem 0 .5rem; }
 figure svg { display: block; width: 100%; max-width: 36rem; height: auto; }
@@ -276,6 +278,10 @@ std::string HtmlTable(const Table& t) {
     }
     out += "</tr></thead>\n<tbody>\n";
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        if (r == t.sectionAt) {
+            out += "</tbody>\n<tbody>\n<tr class=\"abschnitt\"><th scope=\"rowgroup\" colspan=\"" +
+                   std::to_string(t.header.size()) + "\">" + Escaped(t.section) + "</th></tr>\n";
+        }
         out += "<tr>";
         for (std::size_t c = 0; c < t.header.size(); ++c) {
             std::string cls = cellClass(c, false);
@@ -721,11 +727,17 @@ std::string FormatClubPdf(const ClubList& list) {
             continue;
         }
         header();
-        for (const auto& row : t.rows) {
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            const auto& row = t.rows[r];
             if (y > bottom) {
                 pdf.NewPage();
                 y = kMargin + 10;
                 header();
+            }
+            if (r == t.sectionAt) {
+                y += 5;
+                pdf.Text(kMargin, y, t.section, Font::Bold, kSize + 0.5);
+                y += kLine;
             }
             double x = kMargin;
             for (std::size_t c = 0; c < row.size(); ++c) {

@@ -108,11 +108,13 @@ TEST_F(ClubProgramTest, AMemberOfTwoClubsIsInBothWithHisStatusInEach) {
         << south.out;
     const auto north = Call({"--db", db, "verein", "SF Nord", "--passive"});
     ASSERT_EQ(north.status, 0) << north.err;
-    EXPECT_TRUE(Contains(north.out, "Passive Mitglieder\n")) << north.out;
-    EXPECT_TRUE(Contains(north.out, "   5  Falk, Franz    1690-31    –  1980  20/2026       -10\n"))
+    // The passive ones within the same columns, their ranks going on.
+    EXPECT_TRUE(Contains(north.out,
+                         "   4  Conrad, Carla     1320-1    –  1980  20/2026  erste DWZ\n"
+                         "Passive Mitglieder\n"
+                         "   5  Falk, Franz      1690-31    –  1980  20/2026        -10\n"
+                         "   6  Engel, Emil       1400-8    –  1980  20/2026         ±0\n"))
         << north.out;
-    EXPECT_TRUE(
-        Contains(north.out, "   6  Engel, Emil     1400-8    –  1980  20/2026        ±0\n"));
 }
 
 TEST_F(ClubProgramTest, AnEarlierSnapshotByDate) {
