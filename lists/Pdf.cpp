@@ -27,6 +27,13 @@ unsigned char Cp1252(char32_t c) {
             return static_cast<unsigned char>(b);
         }
     }
+    // Latin Extended-A (Polish, Czech, Turkish names …) without its accents rather than "?".
+    static constexpr std::string_view kLatinA =
+        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRr"
+        "RrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+    if (c >= 0x100 && c < 0x180) {
+        return static_cast<unsigned char>(kLatinA[c - 0x100]);
+    }
     return '?';
 }
 

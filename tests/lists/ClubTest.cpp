@@ -126,6 +126,28 @@ TEST(ClubListTest, ComparesWithTheLastSnapshotThatHeldTheMember) {
     EXPECT_TRUE(single.previousDate.empty());
 }
 
+TEST(ClubListTest, WithoutPersonIdsMembersAreKnownByClubAndNumber) {
+    // The older lists: no ID of the person; the number's leading zeros may differ.
+    const auto old = [](std::string number, std::string name, int dwz) {
+        Player p;
+        p.clubCode = "C0505";
+        p.membership = std::move(number);
+        p.name = std::move(name);
+        p.dwz = dwz;
+        return p;
+    };
+    const ClubList list = MakeClubList(
+        {"C0505"}, "",
+        {{"2025-01-01", {old("0044", "Albers, Anna", 1800), old("7", "Brandt, Bernd", 1600)}},
+         {"2025-04-01", {old("44", "Albers, Anna", 1790), old("8", "Brandt, Bernd", 1600)}}},
+        false);
+    ASSERT_EQ(list.members.size(), 2u);
+    EXPECT_EQ(ChangeText(list.members[0]), "-10");
+    EXPECT_EQ(ChangeText(list.members[1]), "neu");  // another number: another member
+    ASSERT_EQ(list.leavers.size(), 1u);
+    EXPECT_EQ(list.leavers[0].membership, "7");
+}
+
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
@@ -209,6 +231,7 @@ TEST(ClubFormatsTest, PdfReadsBackAsTheTable) {
         m.entry.name = "Zander, Zoë " + std::to_string(i);
         list.members.push_back(m);
     }
+    list.members[1].entry.name = "Łukasiewicz, Bożena";
     const auto pdf = scratch.Write("liste.pdf", FormatClubPdf(list));
     const auto text = scratch.Path("liste.txt");
     const std::string command = "pdftotext -layout " + pdf.string() + " " + text.string();
@@ -219,6 +242,8 @@ TEST(ClubFormatsTest, PdfReadsBackAsTheTable) {
     const std::string read = scratch.Read(text);
     EXPECT_TRUE(Contains(read, "Vereinsliste SF Nord & Süd (C0505, C0506)")) << read;
     EXPECT_TRUE(Contains(read, "Zander, Zoë 79"));
+    // Beyond Windows-1252 the standard fonts have no letter: the base letter, not "?".
+    EXPECT_TRUE(Contains(read, "Lukasiewicz, Bozena"));
     EXPECT_TRUE(Contains(read, "\f"));  // a second page
     EXPECT_TRUE(Contains(read, "erste DWZ"));
     EXPECT_TRUE(Contains(read, "Zustimmung des Deutschen Schachbunds"));
