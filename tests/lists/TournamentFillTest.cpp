@@ -48,7 +48,10 @@ class TournamentFillTest : public ::testing::Test {
     testing::Scratch scratch;
     std::string db = scratch.Path("w.sqlite").string();
 
-    void Import(const std::filesystem::path& file) { Database(db).Import(file); }
+    // Dated before the example tournament: a list from after it would name its players.
+    void Import(const std::filesystem::path& file) {
+        Database(db).Import(file, {}, {.listDate = "2026-06-01", .force = false});
+    }
 };
 
 TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) {
@@ -168,6 +171,74 @@ TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(read(db), before);
     EXPECT_EQ(read(fallback), before);
+}
+
+// The example's list in today's layout: each player's DWZ raised by delta and his last evaluation
+// in the week given (the first rows) or in week 5.
+std::string TodaysExampleList(int delta, const std::vector<int>& weeks) {
+    std::ifstream in(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    std::string line;
+    std::getline(in, line);
+    std::string list = testing::kDwzToday17;
+    for (std::size_t row = 0; std::getline(in, line); ++row) {
+        std::vector<std::string> f;
+        bool quoted = false;
+        f.emplace_back();
+        for (const char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                f.emplace_back();
+            } else if (c != '\r') {
+                f.back() += c;
+            }
+        }
+        const std::string week = std::to_string(row < weeks.size() ? weeks[row] : 202605);
+        const std::string dwz = f[9].empty() ? "" : std::to_string(std::stoi(f[9]) + delta);
+        const std::size_t comma = f[4].find(',');
+        list += "NU" + f[0] + "," + f[1] + "," + f[2] + "," + f[3] + ",\"" + f[4] + "\"," + f[5] +
+                "," + f[6] + "," + f[7] + "," + week + "," + dwz + "," + f[10] + "," + f[11] + "," +
+                f[12] + "," + f[13] + "," + f[14] + ",\"" + f[4].substr(comma + 1) + "\"," +
+                f[4].substr(0, comma) + "\r\n";
+    }
+    return list;
+}
+
+TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNamed) {
+    // The tournament's first round is on 26 June 2026, in week 26.
+    Database(db).Import(scratch.Write("juni.csv", TodaysExampleList(0, {})), {},
+                        {.listDate = "2026-06-01", .force = false});
+    Database(db).Import(scratch.Write("juli.csv", TodaysExampleList(5, {202626, 202627})), {},
+                        {.listDate = "2026-07-01", .force = false});
+    const auto before = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(Contains(before.out, " 1  Lindner, Jonas    2268°")) << before.out;
+    EXPECT_TRUE(Contains(before.out, "aus der DWZ-Liste vom 01.06.2026 (juni.csv)")) << before.out;
+    EXPECT_EQ(before.err, "");
+
+    const std::string notice =
+        "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
+        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+    const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;
+    EXPECT_TRUE(Contains(chosen.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(chosen.err, notice);
+    const auto strict = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026", "--streng"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.out, "");
+
+    const auto missing = Evaluate({kTrf, "--db", db, "--liste-vom", "02.02.2026"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Contains(missing.err, "Eine DWZ-Liste vom 02.02.2026 gibt es in der Datenbank"))
+        << missing.err;
+
+    // With only the later list that one counts, with the same notice.
+    Database(db).Remove({.key = "dwz", .date = "2026-06-01", .before = ""});
+    const auto later = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_TRUE(Contains(later.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(later.err, notice);
 }
 
 }  // namespace
