@@ -38,7 +38,8 @@ constexpr const char* kSnapshotsTable = R"(CREATE TABLE snapshots(
     CREATE INDEX snapshots_by_date ON snapshots(key, list_date))";
 
 // DWZ: one row per person with his first membership (the active one before a passive one) in its
-// columns, and a row beside for each further membership: few have one.
+// columns, and a row beside for each further membership: few have one. The view dwzm_N holds
+// every membership.
 std::string DwzTables(std::int64_t id) {
     const std::string n = std::to_string(id);
     return "CREATE TABLE dwz_" + n +
@@ -47,9 +48,13 @@ std::string DwzTables(std::int64_t id) {
     federation TEXT, sex TEXT, passive INTEGER NOT NULL, birth_year INTEGER, dwz INTEGER,
     idx INTEGER, elo INTEGER, title TEXT, fide_id INTEGER, eligibility TEXT, last_eval TEXT,
     last_week INTEGER, women_title TEXT, rapid INTEGER, blitz INTEGER);
-    CREATE TABLE dwzm_)" +
+    CREATE TABLE dwzx_)" +
            n + R"((person INTEGER NOT NULL, club_code TEXT NOT NULL, membership TEXT NOT NULL,
-    passive INTEGER NOT NULL, eligibility TEXT);)";
+    passive INTEGER NOT NULL, eligibility TEXT);
+    CREATE VIEW dwzm_)" +
+           n + " AS SELECT rowid AS person, club_code, membership, passive, eligibility FROM dwz_" +
+           n + " UNION ALL SELECT person, club_code, membership, passive, eligibility FROM dwzx_" +
+           n + ";";
 }
 // Lookups by number compare with = ?, which a partial index cannot serve: plain indexes.
 std::string DwzIndexes(std::int64_t id) {
@@ -58,8 +63,8 @@ std::string DwzIndexes(std::int64_t id) {
            "CREATE INDEX dwz_" + n + "_club ON dwz_" + n + "(club_code, membership);" +
            "CREATE INDEX dwz_" + n + "_fide ON dwz_" + n + "(fide_id);" + "CREATE INDEX dwz_" + n +
            "_federation ON dwz_" + n + "(federation_id);" + "CREATE INDEX dwz_" + n +
-           "_person ON dwz_" + n + "(person_id);" + "CREATE INDEX dwzm_" + n + "_club ON dwzm_" +
-           n + "(club_code, membership);" + "CREATE INDEX dwzm_" + n + "_person ON dwzm_" + n +
+           "_person ON dwz_" + n + "(person_id);" + "CREATE INDEX dwzx_" + n + "_club ON dwzx_" +
+           n + "(club_code, membership);" + "CREATE INDEX dwzx_" + n + "_person ON dwzx_" + n +
            "(person);";
 }
 std::string FideTable(std::int64_t id) {
@@ -84,7 +89,7 @@ std::string ClubsTable(std::int64_t id, std::string_view prefix = "clubs_") {
 std::vector<std::string> TablesOf(std::string_view key, std::int64_t id) {
     const std::string n = std::to_string(id);
     if (key == "dwz") {
-        return {"dwz_" + n, "dwzm_" + n};
+        return {"dwz_" + n, "dwzx_" + n};
     }
     if (key == "fide") {
         return {"fide_" + n};
@@ -592,7 +597,7 @@ struct Database::Impl {
                     {p.clubCode, p.membership, p.club, p.active, p.eligibility});
                 sql::Statement& s =
                     Prepared("SELECT m.club_code, m.membership, m.passive, m.eligibility, " +
-                             std::string(clubs ? "c.name" : "NULL") + " FROM dwzm_" +
+                             std::string(clubs ? "c.name" : "NULL") + " FROM dwzx_" +
                              std::to_string(dwz->id) + " m " +
                              (clubs ? "LEFT JOIN clubs_" + std::to_string(clubs->id) +
                                           " c ON c.code = m.club_code "
@@ -677,7 +682,7 @@ class TableSink : public Sink {
             case ListTable::DwzPlayers:
                 insert_.emplace(db, "INSERT INTO dwz_" + n + R"( VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22))");
-                membership_.emplace(db, "INSERT INTO dwzm_" + n + " VALUES(?1, ?2, ?3, ?4, ?5)");
+                membership_.emplace(db, "INSERT INTO dwzx_" + n + " VALUES(?1, ?2, ?3, ?4, ?5)");
                 primary_.emplace(db, "UPDATE dwz_" + n +
                                          " SET club_code = ?2, membership = ?3, passive = 0, "
                                          "eligibility = ?4 WHERE rowid = ?1");
@@ -847,6 +852,9 @@ void Index(sqlite3* db, ListKind kind, std::int64_t snapshot) {
 }
 
 void DropSnapshot(sqlite3* db, const ListInfo& snapshot) {
+    if (snapshot.key == "dwz") {
+        sql::Execute(db, "DROP VIEW IF EXISTS dwzm_" + std::to_string(snapshot.id));
+    }
     for (const auto& table : TablesOf(snapshot.key, snapshot.id)) {
         sql::Execute(db, "DROP TABLE IF EXISTS " + table);
     }
@@ -1017,7 +1025,7 @@ std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
     }
     return impl_->Players(
         impl_->Query(impl_->Select(Impl::Table::Dwz),
-                     "WHERE p.club_code = ?1 OR p.rowid IN (SELECT person FROM dwzm_" +
+                     "WHERE p.club_code = ?1 OR p.rowid IN (SELECT person FROM dwzx_" +
                          std::to_string(impl_->dwz->id) +
                          " WHERE club_code = ?1) ORDER BY p.surname_f, p.given_f, p.name",
                      [&](sql::Statement& s) { s.Bind(1, Upper(std::string(clubCode))); }));
@@ -1225,7 +1233,7 @@ std::vector<Player> Database::FindByClubId(std::string_view clubCode,
                              bind);
     auto further =
         impl_->Query(impl_->Select(Impl::Table::Dwz),
-                     "WHERE p.rowid IN (SELECT person FROM dwzm_" + std::to_string(impl_->dwz->id) +
+                     "WHERE p.rowid IN (SELECT person FROM dwzx_" + std::to_string(impl_->dwz->id) +
                          " WHERE club_code = ?1 AND (membership = ?2 OR ltrim(membership, '0') = "
                          "ltrim(?2, '0')))",
                      bind);
