@@ -37,7 +37,9 @@ constexpr const char* kSnapshotsTable = R"(CREATE TABLE snapshots(
     imported_at TEXT NOT NULL, entries INTEGER NOT NULL);
     CREATE INDEX snapshots_by_date ON snapshots(key, list_date))";
 
-// DWZ: one row per person (his first membership in its columns), one per membership beside.
+// DWZ: one row per person with his first membership (the active one before a passive one) in its
+// columns, and a row beside for each further membership: few have one. The view dwzm_N holds
+// every membership.
 std::string DwzTables(std::int64_t id) {
     const std::string n = std::to_string(id);
     return "CREATE TABLE dwz_" + n +
@@ -46,18 +48,23 @@ std::string DwzTables(std::int64_t id) {
     federation TEXT, sex TEXT, passive INTEGER NOT NULL, birth_year INTEGER, dwz INTEGER,
     idx INTEGER, elo INTEGER, title TEXT, fide_id INTEGER, eligibility TEXT, last_eval TEXT,
     last_week INTEGER, women_title TEXT, rapid INTEGER, blitz INTEGER);
-    CREATE TABLE dwzm_)" +
+    CREATE TABLE dwzx_)" +
            n + R"((person INTEGER NOT NULL, club_code TEXT NOT NULL, membership TEXT NOT NULL,
-    passive INTEGER NOT NULL, eligibility TEXT);)";
+    passive INTEGER NOT NULL, eligibility TEXT);
+    CREATE VIEW dwzm_)" +
+           n + " AS SELECT rowid AS person, club_code, membership, passive, eligibility FROM dwz_" +
+           n + " UNION ALL SELECT person, club_code, membership, passive, eligibility FROM dwzx_" +
+           n + ";";
 }
 // Lookups by number compare with = ?, which a partial index cannot serve: plain indexes.
 std::string DwzIndexes(std::int64_t id) {
     const std::string n = std::to_string(id);
     return "CREATE INDEX dwz_" + n + "_name ON dwz_" + n + "(passive, surname_f, given_f);" +
+           "CREATE INDEX dwz_" + n + "_club ON dwz_" + n + "(club_code, membership);" +
            "CREATE INDEX dwz_" + n + "_fide ON dwz_" + n + "(fide_id);" + "CREATE INDEX dwz_" + n +
            "_federation ON dwz_" + n + "(federation_id);" + "CREATE INDEX dwz_" + n +
-           "_person ON dwz_" + n + "(person_id);" + "CREATE INDEX dwzm_" + n + "_club ON dwzm_" +
-           n + "(club_code, membership);" + "CREATE INDEX dwzm_" + n + "_person ON dwzm_" + n +
+           "_person ON dwz_" + n + "(person_id);" + "CREATE INDEX dwzx_" + n + "_club ON dwzx_" +
+           n + "(club_code, membership);" + "CREATE INDEX dwzx_" + n + "_person ON dwzx_" + n +
            "(person);";
 }
 std::string FideTable(std::int64_t id) {
@@ -82,7 +89,7 @@ std::string ClubsTable(std::int64_t id, std::string_view prefix = "clubs_") {
 std::vector<std::string> TablesOf(std::string_view key, std::int64_t id) {
     const std::string n = std::to_string(id);
     if (key == "dwz") {
-        return {"dwz_" + n, "dwzm_" + n};
+        return {"dwz_" + n, "dwzx_" + n};
     }
     if (key == "fide") {
         return {"fide_" + n};
@@ -129,10 +136,6 @@ void MigrateTo2(sqlite3* db) {
                                  "name, surname_f, given_f, federation, sex, passive, birth_year, "
                                  "dwz, idx, elo, title, fide_id, eligibility, last_eval, NULL, "
                                  "NULL, NULL, NULL FROM dwz_players ORDER BY rowid");
-            sql::Execute(db, "INSERT INTO dwzm_" + n +
-                                 " SELECT rowid, club_code, membership, passive, eligibility "
-                                 "FROM dwz_" +
-                                 n + " ORDER BY rowid");
             sql::Execute(db, DwzIndexes(id));
         } else if (key == "fide") {
             sql::Execute(db, FideTable(id));
@@ -590,9 +593,11 @@ struct Database::Impl {
             Player& p = row.player;
             if (p.source == RatingSystem::Dwz) {
                 p.listDate = dwz->listDate;
+                p.memberships.push_back(
+                    {p.clubCode, p.membership, p.club, p.active, p.eligibility});
                 sql::Statement& s =
                     Prepared("SELECT m.club_code, m.membership, m.passive, m.eligibility, " +
-                             std::string(clubs ? "c.name" : "NULL") + " FROM dwzm_" +
+                             std::string(clubs ? "c.name" : "NULL") + " FROM dwzx_" +
                              std::to_string(dwz->id) + " m " +
                              (clubs ? "LEFT JOIN clubs_" + std::to_string(clubs->id) +
                                           " c ON c.code = m.club_code "
@@ -677,7 +682,7 @@ class TableSink : public Sink {
             case ListTable::DwzPlayers:
                 insert_.emplace(db, "INSERT INTO dwz_" + n + R"( VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22))");
-                membership_.emplace(db, "INSERT INTO dwzm_" + n + " VALUES(?1, ?2, ?3, ?4, ?5)");
+                membership_.emplace(db, "INSERT INTO dwzx_" + n + " VALUES(?1, ?2, ?3, ?4, ?5)");
                 primary_.emplace(db, "UPDATE dwz_" + n +
                                          " SET club_code = ?2, membership = ?3, passive = 0, "
                                          "eligibility = ?4 WHERE rowid = ?1");
@@ -738,16 +743,21 @@ class TableSink : public Sink {
         const Player& p = record.player;
         const std::string& key = !p.personId.empty() ? p.personId : p.federationId;
         const std::int64_t passive = p.active ? 0 : 1;
-        std::int64_t person = 0;
         const auto known = key.empty() ? persons_.end() : persons_.find(key);
         if (known != persons_.end()) {
-            person = known->second.row;
-            if (known->second.passive && p.active) {
-                primary_->Bind(1, person).Bind(2, p.clubCode).Bind(3, p.membership);
+            Known& first = known->second;
+            Membership further{p.clubCode, p.membership, "", p.active, p.eligibility};
+            if (!first.primary.active && p.active) {
+                // An active membership goes before the passive one that came first.
+                primary_->Bind(1, first.row).Bind(2, p.clubCode).Bind(3, p.membership);
                 primary_->Bind(4, p.eligibility);
                 Insert(*primary_, line, "");
-                known->second.passive = false;
+                std::swap(further, first.primary);
             }
+            sql::Statement& m = *membership_;
+            m.Bind(1, first.row).Bind(2, further.clubCode).Bind(3, further.membership);
+            m.Bind(4, std::int64_t{further.active ? 0 : 1}).Bind(5, further.eligibility);
+            Insert(m, line, "");
         } else {
             sql::Statement& s = *insert_;
             BindText(s, 1, p.personId).BindText(s, 2, p.federationId);
@@ -759,16 +769,13 @@ class TableSink : public Sink {
             s.Bind(18, p.lastEvaluation).Bind(19, p.lastEvaluationWeek).Bind(20, p.womenTitle);
             s.Bind(21, p.rapid).Bind(22, p.blitz);
             Insert(s, line, "");
-            person = sqlite3_last_insert_rowid(db_);
             if (!key.empty()) {
-                persons_.emplace(key, Known{person, !p.active});
+                persons_.emplace(key,
+                                 Known{sqlite3_last_insert_rowid(db_),
+                                       {p.clubCode, p.membership, "", p.active, p.eligibility}});
             }
             Counted();
         }
-        sql::Statement& m = *membership_;
-        m.Bind(1, person).Bind(2, p.clubCode).Bind(3, p.membership).Bind(4, passive);
-        m.Bind(5, p.eligibility);
-        Insert(m, line, "");
     }
 
     TableSink& BindText(sql::Statement& s, int index, const std::string& text) {
@@ -798,7 +805,7 @@ class TableSink : public Sink {
 
     struct Known {
         std::int64_t row = 0;
-        bool passive = false;
+        Membership primary;  // the one in the person's row
     };
 
     sqlite3* db_;
@@ -845,6 +852,9 @@ void Index(sqlite3* db, ListKind kind, std::int64_t snapshot) {
 }
 
 void DropSnapshot(sqlite3* db, const ListInfo& snapshot) {
+    if (snapshot.key == "dwz") {
+        sql::Execute(db, "DROP VIEW IF EXISTS dwzm_" + std::to_string(snapshot.id));
+    }
     for (const auto& table : TablesOf(snapshot.key, snapshot.id)) {
         sql::Execute(db, "DROP TABLE IF EXISTS " + table);
     }
@@ -1015,7 +1025,8 @@ std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
     }
     return impl_->Players(
         impl_->Query(impl_->Select(Impl::Table::Dwz),
-                     "WHERE p.rowid IN (SELECT person FROM dwzm_" + std::to_string(impl_->dwz->id) +
+                     "WHERE p.club_code = ?1 OR p.rowid IN (SELECT person FROM dwzx_" +
+                         std::to_string(impl_->dwz->id) +
                          " WHERE club_code = ?1) ORDER BY p.surname_f, p.given_f, p.name",
                      [&](sql::Statement& s) { s.Bind(1, Upper(std::string(clubCode))); }));
 }
@@ -1275,13 +1286,26 @@ std::vector<Player> Database::FindByClubId(std::string_view clubCode,
     if (!impl_->dwz) {
         return {};
     }
-    // Membership numbers compare with and without leading zeros: "0044" is "44".
-    return impl_->Players(
+    // Membership numbers compare with and without leading zeros: "0044" is "44". The first
+    // membership is in the person's row, further ones beside it.
+    const auto bind = [&](sql::Statement& s) { s.Bind(1, clubCode).Bind(2, membership); };
+    auto rows = impl_->Query(impl_->Select(Impl::Table::Dwz),
+                             "WHERE p.club_code = ?1 AND (p.membership = ?2 OR "
+                             "ltrim(p.membership, '0') = ltrim(?2, '0'))",
+                             bind);
+    auto further =
         impl_->Query(impl_->Select(Impl::Table::Dwz),
-                     "WHERE p.rowid IN (SELECT person FROM dwzm_" + std::to_string(impl_->dwz->id) +
+                     "WHERE p.rowid IN (SELECT person FROM dwzx_" + std::to_string(impl_->dwz->id) +
                          " WHERE club_code = ?1 AND (membership = ?2 OR ltrim(membership, '0') = "
                          "ltrim(?2, '0')))",
-                     [&](sql::Statement& s) { s.Bind(1, clubCode).Bind(2, membership); }));
+                     bind);
+    for (auto& row : further) {
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&](const Ranked& r) { return r.row == row.row; })) {
+            rows.push_back(std::move(row));
+        }
+    }
+    return impl_->Players(std::move(rows));
 }
 
 std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::string_view given,

@@ -124,6 +124,9 @@ SnapshotChoice ChooseSnapshot(const Database& db, RatingSystem source, std::stri
 }
 
 bool MayHoldTournament(const Player& entry, std::string_view firstRound) {
+    if (entry.source == RatingSystem::Fide) {
+        return entry.elo.has_value();  // FIDE's list says nothing of when
+    }
     if (entry.lastEvaluationWeek) {
         return *entry.lastEvaluationWeek >= IsoWeek(firstRound);
     }

@@ -35,7 +35,7 @@ SnapshotChoice ChooseSnapshot(const Database& db, RatingSystem source, std::stri
 
 // Whether the player's entry in a list dated on or after the first round may already hold the
 // tournament: his last evaluation in the first round's week or later, or a DWZ without the
-// week it is from.
+// week it is from; in FIDE's list, which names no week, any Elo.
 bool MayHoldTournament(const Player& entry, std::string_view firstRound);
 
 // "DWZ aus der Liste vom 15.09.2026: enthält vielleicht schon dieses Turnier: Müller, Hans

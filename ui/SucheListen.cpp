@@ -79,7 +79,8 @@ class DatabaseLists : public RatingLists {
         return found;
     }
 
-    bool Import(const QString& file, const std::function<bool(double)>& progress) override {
+    bool Import(const QString& file,
+                const std::function<bool(double, const QString&)>& progress) override {
         bool cancelled = false;
         try {
             // Written through a connection of its own; the reader then opens anew and reads
@@ -92,7 +93,7 @@ class DatabaseLists : public RatingLists {
                     : step.bytesTotal > 0
                         ? static_cast<double>(step.bytesRead) / static_cast<double>(step.bytesTotal)
                         : 0.0;
-                cancelled = !progress(share);
+                cancelled = !progress(share, ui::FromStd(step.phase));
                 return !cancelled;
             });
         } catch (const pavona::Error&) {

@@ -152,6 +152,20 @@ TEST_F(SnapshotTest, APersonOfTwoClubsIsOneEntryWithTheActiveMembershipFirst) {
               (std::vector<std::string>{"Krüger, Anna", "Krüger, Berta"}));
     EXPECT_EQ(Names(db.ClubMembers("c0401")),
               (std::vector<std::string>{"Krüger, Anna", "Krüger, Berta"}));
+    // Every membership in one place, for a club's list over the snapshots.
+    sqlite3* raw = nullptr;
+    sqlite3_open(dbPath.c_str(), &raw);
+    sqlite3_stmt* s = nullptr;
+    const std::string view =
+        "SELECT group_concat(club_code || '-' || membership || passive, ' ') "
+        "FROM (SELECT * FROM dwzm_" +
+        std::to_string(db.Snapshots().at(0).id) + " ORDER BY club_code, membership)";
+    sqlite3_prepare_v2(raw, view.c_str(), -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                 "C0401-121 C0401-130 C0502-70");
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
 }
 
 TEST_F(SnapshotTest, SearchFindsWhatUsersTypeBelowTheExactMatch) {

@@ -48,6 +48,8 @@ class TournamentFillTest : public ::testing::Test {
     testing::Scratch scratch;
     std::string db = scratch.Path("w.sqlite").string();
 
+    // The example list carries its date, 15.06.2026, before the tournament: a list from after it
+    // would name its players.
     void Import(const std::filesystem::path& file) { Database(db).Import(file); }
 };
 
@@ -169,6 +171,92 @@ TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(read(db), before);
     EXPECT_EQ(read(fallback), before);
+}
+
+// The example's list in today's layout: each player's DWZ raised by delta and his last evaluation
+// in the week given (the first rows) or in week 5.
+std::string TodaysExampleList(int delta, const std::vector<int>& weeks) {
+    // spieler.csv of the example's ZIP, already in today's layout.
+    std::string players;
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    archive_read_open_filename(a, (kDocs + "/stadtmeisterschaft-2026-dwz.zip").c_str(), 1 << 16);
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+        if (std::string_view(archive_entry_pathname(entry)) == "spieler.csv") {
+            char buffer[4096];
+            for (la_ssize_t n; (n = archive_read_data(a, buffer, sizeof buffer)) > 0;) {
+                players.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    archive_read_free(a);
+    std::istringstream in(players);
+    std::string line;
+    std::getline(in, line);
+    std::string list = line + "\n";
+    for (std::size_t row = 0; std::getline(in, line); ++row) {
+        std::vector<std::string> f;
+        bool quoted = false;
+        f.emplace_back();
+        for (const char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                f.emplace_back();
+            } else if (c != '\r') {
+                f.back() += c;
+            }
+        }
+        f[8] = std::to_string(row < weeks.size() ? weeks[row] : 202605);  // Letzte Auswertung
+        if (!f[9].empty()) {
+            f[9] = std::to_string(std::stoi(f[9]) + delta);  // DWZ
+        }
+        f[4] = "\"" + f[4] + "\"";
+        std::string out;
+        for (const std::string& field : f) {
+            out += (out.empty() ? "" : ",") + field;
+        }
+        list += out + "\r\n";
+    }
+    return list;
+}
+
+TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNamed) {
+    // The tournament's first round is on 26 June 2026, in week 26.
+    Database(db).Import(scratch.Write("juni.csv", TodaysExampleList(0, {})), {},
+                        {.listDate = "2026-06-01", .force = false});
+    Database(db).Import(scratch.Write("juli.csv", TodaysExampleList(5, {202626, 202627})), {},
+                        {.listDate = "2026-07-01", .force = false});
+    const auto before = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(Contains(before.out, " 1  Lindner, Jonas    2268°")) << before.out;
+    EXPECT_TRUE(Contains(before.out, "aus der DWZ-Liste vom 01.06.2026 (juni.csv)")) << before.out;
+    EXPECT_EQ(before.err, "");
+
+    const std::string notice =
+        "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
+        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+    const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;
+    EXPECT_TRUE(Contains(chosen.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(chosen.err, notice);
+    const auto strict = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026", "--streng"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.out, "");
+
+    const auto missing = Evaluate({kTrf, "--db", db, "--liste-vom", "02.02.2026"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Contains(missing.err, "Eine DWZ-Liste vom 02.02.2026 gibt es in der Datenbank"))
+        << missing.err;
+
+    // With only the later list that one counts, with the same notice.
+    Database(db).Remove({.key = "dwz", .date = "2026-06-01", .before = ""});
+    const auto later = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_TRUE(Contains(later.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(later.err, notice);
 }
 
 }  // namespace
