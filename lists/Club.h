@@ -50,8 +50,12 @@ struct ClubList {
     std::string listDate;            // the snapshot shown
     std::string previousDate;        // the snapshot before it; empty when it is the only one
     bool passiveShown = false;
-    std::vector<ClubMember> members;        // ranked
-    std::vector<Player> leavers;            // in the previous snapshot, not in this one; by name
+    std::vector<ClubMember> members;  // ranked
+    std::vector<Player> leavers;      // in the previous snapshot, not in this one; by name
+    // Per leaver, where LoadClubList found him in the snapshot shown: "SV Musterstadt-Nord
+    // (M0102)", "in keinem Verein der Liste"; empty without a person's ID to look him up by.
+    // Empty as a whole from MakeClubList.
+    std::vector<std::string> leaversNow;
     std::vector<ClubHistoryPoint> history;  // every snapshot up to listDate, oldest first
 };
 

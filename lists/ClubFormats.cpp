@@ -121,10 +121,19 @@ Layout MakeLayout(const ClubList& list) {
     if (!list.leavers.empty()) {
         Table t;
         t.heading = "Ausgetreten seit der Liste vom " + GermanDate(list.previousDate);
+        const bool now = list.leaversNow.size() == list.leavers.size();
         t.header = {"Name", "DWZ-Index", "Elo", "Geb."};
         t.right = {false, true, true, true};
-        for (const Player& p : list.leavers) {
+        if (now) {
+            t.header.emplace_back("Jetzt");
+            t.right.push_back(false);
+        }
+        for (std::size_t i = 0; i < list.leavers.size(); ++i) {
+            const Player& p = list.leavers[i];
             t.rows.push_back({p.name, OrNone(RatingText(p)), OrNone(p.elo), OrNone(p.birthYear)});
+            if (now) {
+                t.rows.back().push_back(OrNone(list.leaversNow[i]));
+            }
             t.classes.emplace_back();
         }
         l.tables.push_back(std::move(t));
@@ -241,7 +250,7 @@ footer { margin-top: 2rem; padding-top: .6rem; border-top: 1px solid #d9dee4;
   body { font-size: 12px; }
   main { padding: .4rem; }
   th, td { padding: .25rem .15rem; }
-  th, td.name { white-space: normal; }
+  th, td:not(.z) { white-space: normal; }
   td.name { min-width: 0; }
   .klein { font-size: .85em; }
 }
@@ -568,11 +577,12 @@ std::string FormatClubCsv(const ClubList& list) {
     }
     out += "\r\n";
     out += CsvLine({"Ausgetreten", "Name", "Status", "DWZ", "Index", "Elo", "Geburtsjahr", "ID",
-                    "Personen-ID"});
-    for (const Player& p : list.leavers) {
+                    "Personen-ID", "Jetzt"});
+    for (std::size_t i = 0; i < list.leavers.size(); ++i) {
+        const Player& p = list.leavers[i];
         out += CsvLine({GermanDate(list.previousDate), p.name, p.active ? "aktiv" : "passiv",
                         Value(p.dwz), Value(p.index), Value(p.elo), Value(p.birthYear), p.id,
-                        p.personId});
+                        p.personId, i < list.leaversNow.size() ? list.leaversNow[i] : ""});
     }
     out += "\r\n";
     out += CsvLine({"Liste vom", "Mitglieder", "mit DWZ", "DWZ-Schnitt"});
@@ -623,9 +633,12 @@ std::string FormatClubJson(const ClubList& list) {
     j.Close(']');
     j.Key("leavers");
     j.Open('[');
-    for (const Player& p : list.leavers) {
+    for (std::size_t i = 0; i < list.leavers.size(); ++i) {
         j.Open('{');
-        JsonEntry(j, p);
+        JsonEntry(j, list.leavers[i]);
+        j.Field("now", i < list.leaversNow.size() && !list.leaversNow[i].empty()
+                           ? std::optional(list.leaversNow[i])
+                           : std::nullopt);
         j.Close('}');
     }
     j.Close(']');

@@ -162,7 +162,24 @@ ClubList LoadClubList(Database& db, const ClubRequest& request) {
             }
         }
     }
-    return MakeClubList(club.codes, club.name, std::move(held), request.passive);
+    ClubList list = MakeClubList(club.codes, club.name, std::move(held), request.passive);
+    // Where the leavers went: by the person's ID in the snapshot shown.
+    db.Use(snapshots.back());
+    for (const Player& leaver : list.leavers) {
+        std::string now;
+        if (!leaver.personId.empty()) {
+            now = "in keinem Verein der Liste";
+            for (const Player& p : db.Lookup(leaver.personId)) {
+                for (const Membership& m : p.memberships) {
+                    const std::string where =
+                        m.club.empty() ? m.clubCode : m.club + " (" + m.clubCode + ")";
+                    now = now.starts_with("in keinem") ? where : now + ", " + where;
+                }
+            }
+        }
+        list.leaversNow.push_back(std::move(now));
+    }
+    return list;
 }
 
 }  // namespace pavona::lists

@@ -54,7 +54,8 @@ class ClubProgramTest : public ::testing::Test {
                                  Row("NU04", "C0501", "0004", "A", "Dorn,Dieter", "1500", "12") +
                                  Row("NU05", "C0501", "0005", "P", "Engel,Emil", "1400", "8") +
                                  Row("NU06", "C0600", "0006", "A", "Falk,Franz", "1700", "30") +
-                                 Row("NU06", "C0501", "0016", "P", "Falk,Franz", "1700", "30");
+                                 Row("NU06", "C0501", "0016", "P", "Falk,Franz", "1700", "30") +
+                                 Row("NU08", "C0502", "0008", "A", "Hahn,Heike", "1550", "15");
         const std::string september =
             lists::testing::kDwzToday17 +
             Row("NU01", "C0501", "0001", "A", "Albers,Anna", "1812", "41") +
@@ -63,7 +64,8 @@ class ClubProgramTest : public ::testing::Test {
             Row("NU05", "C0501", "0005", "P", "Engel,Emil", "1400", "8") +
             Row("NU06", "C0600", "0006", "A", "Falk,Franz", "1690", "31") +
             Row("NU06", "C0501", "0016", "P", "Falk,Franz", "1690", "31") +
-            Row("NU07", "C0502", "0007", "A", "Groß,Gerd", "1700", "50");
+            Row("NU07", "C0502", "0007", "A", "Groß,Gerd", "1700", "50") +
+            Row("NU08", "C0600", "0018", "A", "Hahn,Heike", "1550", "15");
         for (const auto& [name, players, date] :
              {std::tuple{"juni.zip", june, "01.06.2026"},
               std::tuple{"september.zip", september, "15.09.2026"}}) {
@@ -92,8 +94,10 @@ TEST_F(ClubProgramTest, ClubByNameWithBothCodesRankedWithChangesAndLeavers) {
           "   2  Groß, Gerd       1700-50    –  1980  20/2026        neu\n",
           "   3  Brandt, Bernd    1650-21    –  1980  20/2026         ±0\n",
           "   4  Conrad, Carla     1320-1    –  1980  20/2026  erste DWZ\n",
-          "Ausgetreten seit der Liste vom 01.06.2026\nName          DWZ-Index  Elo  Geb.\n"
-          "Dorn, Dieter    1500-12    –  1980\n"}) {
+          "Ausgetreten seit der Liste vom 01.06.2026\n"
+          "Name          DWZ-Index  Elo  Geb.  Jetzt\n"
+          "Dorn, Dieter    1500-12    –  1980  in keinem Verein der Liste\n"
+          "Hahn, Heike     1550-15    –  1980  SK Süd (C0600)\n"}) {
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     }
     EXPECT_FALSE(Contains(r.out, "Engel")) << "passive only with --passive";

@@ -179,7 +179,7 @@ TEST(ClubFormatsTest, CsvAsTheOtherProgramsWriteIt) {
     EXPECT_TRUE(
         Contains(csv, "\r\n4;Igel, Ida;aktiv;1700;5;;WFM;1979;23/2026;neu;;C0505-1009;NU09\r\n"));
     EXPECT_TRUE(
-        Contains(csv, "\r\n01.06.2026;Dorn, Dieter;aktiv;1500;12;;1974;C0505-1004;NU04\r\n"));
+        Contains(csv, "\r\n01.06.2026;Dorn, Dieter;aktiv;1500;12;;1974;C0505-1004;NU04;\r\n"));
     EXPECT_TRUE(Contains(csv, "\r\n01.06.2026;5;4;1662,5\r\n"));
     EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
 }
