@@ -206,6 +206,11 @@ std::string RatingText(const Player& entry) {
     return std::to_string(*entry.dwz) + (entry.index ? "-" + std::to_string(*entry.index) : "");
 }
 
+std::string ClubText(const Membership& membership) {
+    return membership.club.empty() ? membership.clubCode
+                                   : membership.club + " (" + membership.clubCode + ")";
+}
+
 std::string ClubTitle(const ClubList& list) {
     std::string codes;
     for (const std::string& code : list.codes) {

@@ -76,6 +76,10 @@ std::string EvaluationText(const Player& entry);
 // "1802-45", "1802" without an index; empty without a DWZ.
 std::string RatingText(const Player& entry);
 
+// A membership's club as the lists name it: "SK Musterstadt 1920 (M0101)", the code alone
+// without a clubs list.
+std::string ClubText(const Membership& membership);
+
 // The club's codes and name as one heading: "SK Musterstadt (C0505, C0506)".
 std::string ClubTitle(const ClubList& list);
 

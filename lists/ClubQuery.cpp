@@ -171,9 +171,7 @@ ClubList LoadClubList(Database& db, const ClubRequest& request) {
             now = "in keinem Verein der Liste";
             for (const Player& p : db.Lookup(leaver.personId)) {
                 for (const Membership& m : p.memberships) {
-                    const std::string where =
-                        m.club.empty() ? m.clubCode : m.club + " (" + m.clubCode + ")";
-                    now = now.starts_with("in keinem") ? where : now + ", " + where;
+                    now = now.starts_with("in keinem") ? ClubText(m) : now + ", " + ClubText(m);
                 }
             }
         }
