@@ -168,11 +168,13 @@ ClubList LoadClubList(Database& db, const ClubRequest& request) {
     for (const Player& leaver : list.leavers) {
         std::string now;
         if (!leaver.personId.empty()) {
-            now = "in keinem Verein der Liste";
             for (const Player& p : db.Lookup(leaver.personId)) {
                 for (const Membership& m : p.memberships) {
-                    now = now.starts_with("in keinem") ? ClubText(m) : now + ", " + ClubText(m);
+                    now += (now.empty() ? "" : ", ") + ClubText(m);
                 }
+            }
+            if (now.empty()) {
+                now = "in keinem Verein der Liste";
             }
         }
         list.leaversNow.push_back(std::move(now));
