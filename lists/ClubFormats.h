@@ -3,6 +3,7 @@
 // and PDF. Text, page and PDF show the same lines and cells, so that one can be checked against
 // another.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
