@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/Text.h"
+
 namespace pavona::lists {
 
 namespace {
@@ -118,7 +120,7 @@ ClubList MakeClubList(std::vector<std::string> codes, std::string name,
     std::vector<Sorted> order;
     for (const auto& [key, p] : held[last]) {
         if (shown(*p)) {
-            order.push_back({p, FoldName(p->name), key});
+            order.push_back({p, base::NormalisedName(p->name), key});
         }
     }
     std::sort(order.begin(), order.end(), Before);
@@ -160,7 +162,7 @@ ClubList MakeClubList(std::vector<std::string> codes, std::string name,
         std::vector<Sorted> left;
         for (const auto& [key, p] : held[last - 1]) {
             if (shown(*p) && !held[last].contains(key)) {
-                left.push_back({p, FoldName(p->name), key});
+                left.push_back({p, base::NormalisedName(p->name), key});
             }
         }
         std::sort(left.begin(), left.end(), [](const Sorted& a, const Sorted& b) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "lists/Club.h"
 
 namespace pavona::lists {
@@ -48,11 +49,11 @@ Resolved ByName(const std::string& name, const std::vector<ClubEntry>& clubs,
                     " kein Verein: bitte die Vereinsnummer (ZPS) angeben oder die Vereinsliste "
                     "einlesen");
     }
-    const std::string folded = FoldName(name);
+    const std::string folded = base::NormalisedName(name);
     std::vector<const ClubEntry*> exact;
     std::vector<const ClubEntry*> holding;
     for (const ClubEntry& c : clubs) {
-        const std::string f = FoldName(c.name);
+        const std::string f = base::NormalisedName(c.name);
         if (f == folded) {
             exact.push_back(&c);
         } else if (!folded.empty() && f.find(folded) != std::string::npos) {
@@ -62,7 +63,7 @@ Resolved ByName(const std::string& name, const std::vector<ClubEntry>& clubs,
     const auto& found = exact.empty() ? holding : exact;
     std::set<std::string> names;
     for (const ClubEntry* c : found) {
-        names.insert(FoldName(c->name));
+        names.insert(base::NormalisedName(c->name));
     }
     if (found.empty()) {
         throw Error("Kein Verein " + Quoted(name) + " in der Vereinsliste (zur DWZ-Liste vom " +
