@@ -147,16 +147,6 @@ bool IsClubId(std::string_view text) {
            });
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 std::string_view SourceName(RatingSystem source) {
@@ -531,7 +521,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
 }
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
-    const std::string query = Trimmed(text);
+    const std::string query = std::string(base::Trim(text));
     if (IsClubId(query) || IsDigits(query)) {
         auto found = Lookup(query);
         if (found.size() > limit) {
@@ -595,7 +585,7 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 }
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
-    const std::string text = Trimmed(id);
+    const std::string text = std::string(base::Trim(id));
     if (IsClubId(text)) {
         std::string code = text.substr(0, 5);
         for (char& c : code) {
