@@ -38,11 +38,16 @@ TEST(Text, TheFoldedNameStaysWhatTheDatabaseStores) {
         std::string_view folded;
     };
     const Case cases[] = {
-        {"Müller, Hans", "muellerhans"},   {"MUELLER,Hans", "muellerhans"},
-        {"Straße", "strasse"},             {"Ødegaard", "oedegaard"},
-        {"José María", "josemaria"},       {"Dvořák", "dvorak"},
-        {"Łukasz", "lukasz"},              {"Ærø", "aeroe"},
-        {"Jäger-Öhm 2.", "jaegeroehm2"},   {"", ""},
+        {"Müller, Hans", "muellerhans"},
+        {"MUELLER,Hans", "muellerhans"},
+        {"Straße", "strasse"},
+        {"Ødegaard", "oedegaard"},
+        {"José María", "josemaria"},
+        {"Dvořák", "dvorak"},
+        {"Łukasz", "lukasz"},
+        {"Ærø", "aeroe"},
+        {"Jäger-Öhm 2.", "jaegeroehm2"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormalisedName(c.name), c.folded) << c.name;
