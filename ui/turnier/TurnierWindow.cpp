@@ -582,7 +582,7 @@ void TurnierWindow::FillFromLists() {
     if (!session_.Open()) {
         return;
     }
-    pavona::lists::ListFill fill;
+    pavona::tournament::ListFill fill;
     try {
         if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
             throw pavona::Error("Keine Wertungslisten eingelesen (" +

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 // Throws base::FileError when the file cannot be read, or is larger than the program takes.
 std::string ReadFile(const std::string& path);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

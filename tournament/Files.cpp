@@ -1,9 +1,9 @@
-#include "app/auswertung/Files.h"
+#include "tournament/Files.h"
 
 #include "base/Errors.h"
 #include "base/Files.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -20,4 +20,4 @@ std::string ReadFile(const std::string& path) {
     return data;
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament
