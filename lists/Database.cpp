@@ -161,10 +161,6 @@ std::string GermanDate(std::string_view iso) {
            std::string(iso.substr(0, 4));
 }
 
-std::string FoldName(std::string_view text) {
-    return base::NormalisedName(text);
-}
-
 std::filesystem::path DefaultDatabasePath() {
     const char* data = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;
@@ -533,12 +529,13 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
     std::string surname;
     std::string given;
     if (const std::size_t comma = query.find(','); comma != std::string::npos) {
-        surname = FoldName(query.substr(0, comma));
-        given = FoldName(query.substr(comma + 1));
+        surname = base::NormalisedName(query.substr(0, comma));
+        given = base::NormalisedName(query.substr(comma + 1));
     } else {
         const std::size_t blank = query.find_first_of(" \t");
-        surname = FoldName(query.substr(0, blank));
-        given = blank == std::string::npos ? std::string() : FoldName(query.substr(blank));
+        surname = base::NormalisedName(query.substr(0, blank));
+        given =
+            blank == std::string::npos ? std::string() : base::NormalisedName(query.substr(blank));
     }
     if (surname.empty() || limit == 0) {
         return {};

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::string_view kProgram = "pavona-liste";
 
-
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
 }
