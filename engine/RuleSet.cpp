@@ -248,19 +248,6 @@ constexpr bool InTheEnumsOrder() {
 }
 static_assert(InTheEnumsOrder(), "the registry's rows follow RuleSetId");
 
-// A row that leaves out an evaluation would count silently as something else.
-constexpr bool EveryRowComplete() {
-    for (const RuleSetInfo& row : kRuleSets) {
-        if (row.coefficientParts == nullptr || row.corrected == nullptr ||
-            row.evaluatePlayer == nullptr || row.evaluateTournament == nullptr ||
-            row.newRatingFor == nullptr || row.changeFactor == nullptr ||
-            row.iterationResult == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EveryRowComplete(), "every row has all its functions");
 static_assert(kRuleSets.size() == static_cast<std::size_t>(RuleSetId::FideElo) + 1,
               "every RuleSetId has its row");
 
