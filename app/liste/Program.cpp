@@ -403,6 +403,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command == "import" && o.arguments.empty()) {
         throw UsageError("Zu import fehlt die Datei");
     }
+    if (o.command == "import" && std::any_of(o.arguments.begin(), o.arguments.end(),
+                                             [](const auto& a) { return a.empty(); })) {
+        throw UsageError("Zu import ist ein leerer Dateiname angegeben");
+    }
     if ((o.command == "suche" || o.command == "zeige") && o.arguments.empty()) {
         throw UsageError(o.command == "suche" ? "Zu suche fehlt der Suchtext"
                                               : "Zu zeige fehlt die ID");

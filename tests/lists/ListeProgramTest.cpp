@@ -124,6 +124,7 @@ TEST_F(ListeProgramTest, ErrorsEndWithStatusTwoAndKeepThePreviousList) {
         {{"--db", db, "import", scratch.Path("fehlt.zip").string()},
          "pavona-liste: Die Datei „" + scratch.Path("fehlt.zip").string() +
              "“ kann nicht gelesen werden: nicht gefunden"},
+        {{"--db", db, "import", ""}, "pavona-liste: Zu import ist ein leerer Dateiname angegeben"},
         {{"--db", db, "zeige", "X9999-1"}, "pavona-liste: Keine Eintragung mit der ID „X9999-1“"},
         {{"--db", db, "suchen", "x"}, "pavona-liste: Unbekannter Befehl „suchen“"},
         {{"--db", db, "suche"}, "pavona-liste: Zu suche fehlt der Suchtext"},

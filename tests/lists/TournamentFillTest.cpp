@@ -1,6 +1,8 @@
 // pavona-auswertung with the rating lists: the README's example tournament from its TRF alone
 // and a small DWZ list of its players, the files' values before the list's, the players the
 // list does not settle.
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,14 +50,11 @@ class TournamentFillTest : public ::testing::Test {
     testing::Scratch scratch;
     std::string db = scratch.Path("w.sqlite").string();
 
-    // Dated before the example tournament: a list from after it would name its players.
-    void Import(const std::filesystem::path& file) {
-        Database(db).Import(file, {}, {.listDate = "2026-06-01", .force = false});
-    }
+    void Import(const std::filesystem::path& file) { Database(db).Import(file); }
 };
 
 TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const auto r = Evaluate({kTrf, "--db", db});
     ASSERT_EQ(r.status, 0) << r.err;
     // The same ratings as with the players file, each marked as the list's.
@@ -65,7 +64,8 @@ TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) 
         EXPECT_TRUE(Contains(r.out, row)) << row << "\n" << r.out;
     }
     EXPECT_TRUE(Contains(r.out, "° nicht in den Dateien; aus der DWZ-Liste vom "));
-    EXPECT_TRUE(Contains(r.out, "(stadtmeisterschaft-2026-dwz.csv)"));
+    EXPECT_TRUE(Contains(
+        r.out, "aus der DWZ-Liste vom 15.06.2026 (stadtmeisterschaft-2026-dwz.zip/spieler.csv)"));
     EXPECT_FALSE(Contains(r.out, "*"));
     EXPECT_EQ(r.err, "");
     // Every rated player's index is the list's; the four new players have none anywhere.
@@ -80,7 +80,7 @@ TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) 
 }
 
 TEST_F(TournamentFillTest, ThePlayersFileAndTheTrfGoFirst) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const std::string players = kDocs + "/stadtmeisterschaft-2026-spieler.csv";
     const auto withList = Evaluate({kTrf, "--players", players, "--db", db});
     const auto withoutList = Evaluate({kTrf, "--players", players, "--ohne-liste"});
@@ -143,7 +143,7 @@ TEST_F(TournamentFillTest, TheDefaultDatabaseIsUsedWhereItIsAndSaysHowToGoWithou
 
 // A report never takes the database's place: given, the default one, or through a link.
 TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -173,42 +173,58 @@ TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
     EXPECT_EQ(read(fallback), before);
 }
 
-// The example's list in today's layout: each player's DWZ raised by delta and his last evaluation
-// in the week given (the first rows) or in week 5.
-std::string TodaysExampleList(int delta, const std::vector<int>& weeks) {
-    std::ifstream in(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+// The example's players file (today's layout) with each player's DWZ raised by delta and his last
+// evaluation in the week given (the first rows; the others keep theirs, week 5).
+std::string ExampleListChanged(int delta, const std::vector<int>& weeks) {
+    archive* zip = archive_read_new();
+    archive_read_support_format_zip(zip);
+    archive_read_open_filename(zip, (kDocs + "/stadtmeisterschaft-2026-dwz.zip").c_str(), 65536);
+    std::string bytes;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(zip, &entry) == ARCHIVE_OK) {
+        if (std::string(archive_entry_pathname(entry)) == "spieler.csv") {
+            bytes.resize(static_cast<std::size_t>(archive_entry_size(entry)));
+            archive_read_data(zip, bytes.data(), bytes.size());
+        }
+    }
+    archive_read_free(zip);
+    std::istringstream in(bytes);
     std::string line;
     std::getline(in, line);
-    std::string list = testing::kDwzToday17;
+    std::string list = line + "\n";
     for (std::size_t row = 0; std::getline(in, line); ++row) {
         std::vector<std::string> f;
         bool quoted = false;
         f.emplace_back();
         for (const char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
+            if (c == ',' && !quoted) {
                 f.emplace_back();
-            } else if (c != '\r') {
+                continue;
+            }
+            quoted = c == '"' ? !quoted : quoted;
+            if (c != '\r') {
                 f.back() += c;
             }
         }
-        const std::string week = std::to_string(row < weeks.size() ? weeks[row] : 202605);
-        const std::string dwz = f[9].empty() ? "" : std::to_string(std::stoi(f[9]) + delta);
-        const std::size_t comma = f[4].find(',');
-        list += "NU" + f[0] + "," + f[1] + "," + f[2] + "," + f[3] + ",\"" + f[4] + "\"," + f[5] +
-                "," + f[6] + "," + f[7] + "," + week + "," + dwz + "," + f[10] + "," + f[11] + "," +
-                f[12] + "," + f[13] + "," + f[14] + ",\"" + f[4].substr(comma + 1) + "\"," +
-                f[4].substr(0, comma) + "\r\n";
+        if (row < weeks.size()) {
+            f[8] = std::to_string(weeks[row]);
+        }
+        if (!f[9].empty()) {
+            f[9] = std::to_string(std::stoi(f[9]) + delta);
+        }
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            list += (i == 0 ? "" : ",") + f[i];
+        }
+        list += "\n";
     }
     return list;
 }
 
 TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNamed) {
     // The tournament's first round is on 26 June 2026, in week 26.
-    Database(db).Import(scratch.Write("juni.csv", TodaysExampleList(0, {})), {},
+    Database(db).Import(scratch.Write("juni.csv", ExampleListChanged(0, {})), {},
                         {.listDate = "2026-06-01", .force = false});
-    Database(db).Import(scratch.Write("juli.csv", TodaysExampleList(5, {202626, 202627})), {},
+    Database(db).Import(scratch.Write("juli.csv", ExampleListChanged(5, {202626, 202627})), {},
                         {.listDate = "2026-07-01", .force = false});
     const auto before = Evaluate({kTrf, "--db", db});
     ASSERT_EQ(before.status, 0) << before.err;
