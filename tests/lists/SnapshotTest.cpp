@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -417,6 +418,40 @@ TEST_F(SnapshotTest, ReadingNeedsNoWriteAccess) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(std::filesystem::exists(shared / "w.sqlite-wal"));
+}
+
+TEST_F(SnapshotTest, AFullDiskIsReadAndNamedWhenWritten) {
+    {
+        Database db(dbPath);
+        Import(db, "l.csv", kDwzHeader1 + Rows(3, "Voll"), "2026-06-01");
+    }
+    // A small file system of its own, filled up: only where this process may mount one.
+    const auto disk = scratch.Path("platte");
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "kein tmpfs einzuhängen (nur als root)";
+    }
+    struct Unmount {
+        std::filesystem::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    std::filesystem::copy_file(dbPath, disk / "w.sqlite");
+    {
+        std::ofstream fill(disk / "fuellung", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    {
+        const Database db(disk / "w.sqlite", Database::Mode::ReadOnly);
+        EXPECT_EQ(db.Search("voll").size(), 3u);
+    }
+    const std::string message = Failure([&] {
+        Database db(disk / "w.sqlite");
+        Import(db, "n.csv", kDwzHeader1 + Rows(2000, "Neu"), "2026-07-01");
+    });
+    EXPECT_NE(message.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << message;
+    EXPECT_NE(message.find(disk.string()), std::string::npos) << message;
 }
 
 TEST_F(SnapshotTest, OnlyARegularFileIsOpenedAndEveryMessageNamesIt) {
