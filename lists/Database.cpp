@@ -735,10 +735,6 @@ class TableSink : public Sink {
     }
 
   private:
-    static std::optional<std::string> NullIfEmpty(const std::string& text) {
-        return text.empty() ? std::nullopt : std::optional<std::string>(text);
-    }
-
     void AddDwz(const Record& record, int line) {
         const Player& p = record.player;
         const std::string& key = !p.personId.empty() ? p.personId : p.federationId;

@@ -283,6 +283,29 @@ TEST_F(SnapshotTest, ADatabaseOfTheFirstSchemaIsMigratedInPlace) {
     }
 }
 
+TEST_F(SnapshotTest, AReaderWithoutWriteAccessLeavesAnOldFileAndSaysWhy) {
+    WriteFirstSchema(dbPath);
+    ASSERT_EQ(::chmod(scratch.Path("").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dbPath.c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!BecomeNobody()) {
+            ::_exit(3);
+        }
+        const std::string message =
+            Failure([&] { const Database db(dbPath, Database::Mode::ReadOnly); });
+        ::_exit(message.find("muss auf 2 umgestellt werden; das geht nur mit Schreibrecht") !=
+                        std::string::npos
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(UserVersion(dbPath), 1);
+}
+
 TEST_F(SnapshotTest, AFailedMigrationLeavesTheOldFileUsable) {
     // A table in the way of the second step: the migration fails halfway.
     WriteFirstSchema(dbPath, "CREATE TABLE fide_3(x);");
