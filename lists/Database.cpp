@@ -77,7 +77,7 @@ std::string FideTable(std::int64_t id) {
 std::string FideIndexes(std::int64_t id) {
     const std::string n = std::to_string(id);
     return "CREATE INDEX fide_" + n + "_name ON fide_" + n + "(passive, surname_f, given_f);" +
-           "CREATE INDEX fide_" + n + "_given ON fide_" + n + "(passive, given_f, surname_f);";
+           "CREATE INDEX fide_" + n + "_given ON fide_" + n + "(passive, given_f);";
 }
 // Clubs, and in the same shape the associations ("verbaende").
 std::string ClubsTable(std::int64_t id, std::string_view prefix = "clubs_") {
@@ -103,7 +103,8 @@ std::vector<std::string> TablesOf(std::string_view key, std::int64_t id) {
 // A short surname prefix with a given name that few of its surnames have ("m qx") would scan
 // the whole surname range in name order; when the given name's range is small, the search
 // goes through it instead and sorts what it finds. Only FIDE's list is large enough to need it:
-// the DWZ list's surname ranges are scanned within a millisecond.
+// the DWZ list's surname ranges are scanned within a millisecond. The index by given name holds
+// no surname: it halves the index's build, and at most kNarrowGiven rows are then looked at.
 constexpr std::int64_t kNarrowGiven = 5000;
 
 // Version 1 to 2: each list becomes the first snapshot of its kind (its date from the file's
