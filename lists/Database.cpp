@@ -358,8 +358,11 @@ struct Database::Impl {
     std::filesystem::path path;
     sqlite3* db = nullptr;
     // The snapshots read: DWZ players, clubs, FIDE players; chosen by Use, else the latest.
-    std::optional<ListInfo> dwz, clubs, fide;
+    // Another connection may import or remove meanwhile: before each read the snapshots are
+    // looked up again when the database has changed (PRAGMA data_version).
+    mutable std::optional<ListInfo> dwz, clubs, fide;
     std::optional<std::int64_t> chosenDwz, chosenFide;
+    mutable std::int64_t dataVersion = -1;
 
     ~Impl() {
         prepared.clear();
@@ -488,8 +491,9 @@ struct Database::Impl {
     }
 
     // The snapshots read, after an import or removal or a choice.
-    void Refresh() {
+    void Refresh() const {
         prepared.clear();
+        dataVersion = Pragma("PRAGMA data_version");
         dwz = ById(chosenDwz);
         if (!dwz) {
             dwz = Latest("dwz");
@@ -508,6 +512,15 @@ struct Database::Impl {
         }
         if (!clubs) {
             clubs = Latest("dwz-vereine");
+        }
+    }
+
+    void Fresh() const {
+        sql::Statement& version = Prepared("PRAGMA data_version");
+        const std::int64_t now = version.Step() ? version.Int(0) : -1;
+        version.Reset();
+        if (now != dataVersion) {
+            Refresh();
         }
     }
 
@@ -1013,10 +1026,12 @@ void Database::Use(const ListInfo& snapshot) {
 }
 
 std::optional<ListInfo> Database::InUse(RatingSystem source) const {
+    impl_->Fresh();
     return source == RatingSystem::Dwz ? impl_->dwz : impl_->fide;
 }
 
 std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
+    impl_->Fresh();
     if (!impl_->dwz) {
         return {};
     }
@@ -1116,6 +1131,7 @@ std::vector<Reading> Readings(const std::string& query) {
 }  // namespace
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
+    impl_->Fresh();
     const std::string query = Trimmed(text);
     if (IsClubId(query) || IsDigits(query) || IsPersonId(query)) {
         auto found = Lookup(query);
@@ -1180,6 +1196,7 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 }
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
+    impl_->Fresh();
     const std::string text = Trimmed(id);
     if (IsClubId(text)) {
         return FindByClubId(Upper(text.substr(0, 5)), text.substr(6));
@@ -1207,6 +1224,7 @@ std::vector<Player> Database::Lookup(std::string_view id) const {
 }
 
 std::vector<Player> Database::FindByFideId(std::int64_t fideId) const {
+    impl_->Fresh();
     std::vector<Ranked> rows;
     for (const auto table : {Impl::Table::Fide, Impl::Table::Dwz}) {
         auto found = impl_->Query(impl_->Select(table), "WHERE p.fide_id = ?1",
@@ -1218,6 +1236,7 @@ std::vector<Player> Database::FindByFideId(std::int64_t fideId) const {
 
 std::vector<Player> Database::FindByClubId(std::string_view clubCode,
                                            std::string_view membership) const {
+    impl_->Fresh();
     if (!impl_->dwz) {
         return {};
     }
@@ -1245,6 +1264,7 @@ std::vector<Player> Database::FindByClubId(std::string_view clubCode,
 
 std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::string_view given,
                                                std::optional<RatingSystem> source) const {
+    impl_->Fresh();
     std::vector<Ranked> rows;
     for (const auto table : {Impl::Table::Dwz, Impl::Table::Fide}) {
         if (source && (*source == RatingSystem::Dwz) != (table == Impl::Table::Dwz)) {
@@ -1262,6 +1282,7 @@ std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::st
 }
 
 std::vector<ListInfo> Database::Status() const {
+    impl_->Fresh();
     std::vector<ListInfo> lists;
     for (const auto* snapshot : {&impl_->dwz, &impl_->clubs, &impl_->fide}) {
         if (*snapshot) {

@@ -100,6 +100,22 @@ TEST_F(SnapshotTest, ListsOfSeveralDatesStandSideBySide) {
     EXPECT_TRUE(db.Search("spaet").empty());
 }
 
+TEST_F(SnapshotTest, AReaderSeesWhatAnotherConnectionImportsAndRemoves) {
+    Database writer(dbPath);
+    Import(writer, "a.csv", kDwzHeader1 + Rows(3, "Alt"), "2026-06-01");
+    const Database reader(dbPath, Database::Mode::ReadOnly);
+    EXPECT_EQ(reader.Search("alt").size(), 3u);
+    // The snapshot it reads is replaced, then a later one comes, then all go.
+    Import(writer, "b.csv", kDwzHeader1 + Rows(3, "Neu"), "2026-06-01");
+    EXPECT_EQ(reader.Search("neu").size(), 3u);
+    EXPECT_TRUE(reader.Search("alt").empty());
+    Import(writer, "c.csv", kDwzHeader1 + Rows(3, "Spaet"), "2026-07-01");
+    EXPECT_EQ(reader.Lookup("C0327-1").at(0).name, "Spaet, Nr1");
+    writer.Remove({.key = "dwz", .date = "", .before = ""});
+    EXPECT_TRUE(reader.Lookup("C0327-1").empty());
+    EXPECT_TRUE(reader.Status().empty());
+}
+
 TEST_F(SnapshotTest, AnEmptyOrFarSmallerListIsRefusedAndTheOldOneKept) {
     Database db(dbPath);
     Import(db, "voll.csv", kDwzHeader1 + Rows(10, "Voll"), "2026-06-01");
