@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -491,6 +492,37 @@ TEST_F(SnapshotTest, AFullDiskIsReadAndNamedWhenWritten) {
     });
     EXPECT_NE(message.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << message;
     EXPECT_NE(message.find(disk.string()), std::string::npos) << message;
+}
+
+TEST_F(SnapshotTest, TheLogLeftByAKilledWriterGoesAtTheNextOpeningThatMayWrite) {
+    {
+        Database db(dbPath);
+        Import(db, "alt.csv", kDwzHeader1 + Rows(3, "Alt"), "2026-06-01");
+    }
+    // A writer that dies after its commits and before any checkpoint leaves its log behind.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(dbPath.c_str(), &raw);
+        sqlite3_exec(raw,
+                     "PRAGMA wal_autocheckpoint = 0; CREATE TABLE ballast(x); "
+                     "INSERT INTO ballast VALUES(randomblob(1000000)); DROP TABLE ballast",
+                     nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::filesystem::path wal = dbPath.string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 1000000u);
+    {
+        const Database reader(dbPath, Database::Mode::ReadOnly);
+        EXPECT_EQ(reader.Search("alt").size(), 3u);
+        EXPECT_GT(std::filesystem::file_size(wal), 1000000u);  // reading writes nothing
+    }
+    const Database writer(dbPath);
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_EQ(writer.Search("alt").size(), 3u);
 }
 
 TEST_F(SnapshotTest, OnlyARegularFileIsOpenedAndEveryMessageNamesIt) {
