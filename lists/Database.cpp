@@ -299,16 +299,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 // The path as an SQLite URI's path: everything but unreserved characters and slashes escaped.
 std::string UriPath(const std::string& path) {
     std::string uri;
@@ -336,10 +326,6 @@ std::string GermanDate(std::string_view iso) {
     }
     return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
            std::string(iso.substr(0, 4));
-}
-
-std::string FoldName(std::string_view text) {
-    return base::NormalisedName(text);
 }
 
 std::filesystem::path DefaultDatabasePath() {
@@ -1091,12 +1077,14 @@ std::vector<Reading> Readings(const std::string& query) {
         }
     };
     if (const std::size_t comma = query.find(','); comma != std::string::npos) {
-        add({FoldName(query.substr(0, comma)), FoldName(query.substr(comma + 1))});
+        add({base::NormalisedName(query.substr(0, comma)),
+             base::NormalisedName(query.substr(comma + 1))});
     } else {
         std::vector<std::string> words;
         for (std::size_t at = 0; at < query.size();) {
             const std::size_t end = std::min(query.find_first_of(" \t", at), query.size());
-            if (std::string word = FoldName(query.substr(at, end - at)); !word.empty()) {
+            if (std::string word = base::NormalisedName(query.substr(at, end - at));
+                !word.empty()) {
                 words.push_back(std::move(word));
             }
             at = end + 1;
@@ -1132,7 +1120,7 @@ std::vector<Reading> Readings(const std::string& query) {
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
     impl_->Fresh();
-    const std::string query = Trimmed(text);
+    const std::string query = std::string(base::Trim(text));
     if (IsClubId(query) || IsDigits(query) || IsPersonId(query)) {
         auto found = Lookup(query);
         if (found.size() > limit) {
@@ -1197,7 +1185,7 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
     impl_->Fresh();
-    const std::string text = Trimmed(id);
+    const std::string text = std::string(base::Trim(id));
     if (IsClubId(text)) {
         return FindByClubId(Upper(text.substr(0, 5)), text.substr(6));
     }
