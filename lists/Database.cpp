@@ -389,6 +389,12 @@ struct Database::Impl {
         if (code == SQLITE_OK) {
             return;
         }
+        // Only where the log's shared memory is what fails: a busy or damaged file stays an error.
+        const int primary = code & 0xFF;
+        if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_IOERR &&
+            primary != SQLITE_FULL && primary != SQLITE_PERM) {
+            sql::Fail(db, code, path.string());
+        }
         Open(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, "?mode=ro&immutable=1");
     }
 
