@@ -341,6 +341,45 @@ TEST_F(SnapshotTest, AFailedMigrationLeavesTheOldFileUsable) {
     sqlite3_close(raw);
 }
 
+TEST_F(SnapshotTest, AKilledMigrationLeavesTheOldFileUsable) {
+    // A large FIDE list, so that the migration is still copying when its log has grown.
+    WriteFirstSchema(dbPath,
+                     "WITH RECURSIVE n(i) AS (SELECT 5000000 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 5100000) INSERT INTO fide_players SELECT i, 'Name, Vorname', "
+                     "'name' || i, 'vorname', 'GER', 'M', 0, 1980, 1500, 20, '', '' FROM n;");
+    const std::filesystem::path wal = dbPath.string() + "-wal";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database db(dbPath);
+        ::_exit(0);
+    }
+    // Killed once its transaction has written into the log, before it can commit.
+    std::error_code error;
+    while (std::filesystem::file_size(wal, error) < (1u << 20)) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            FAIL() << "the migration ended before it could be killed";
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(UserVersion(dbPath), 1);
+    sqlite3* raw = nullptr;
+    sqlite3_open(dbPath.c_str(), &raw);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM fide_players", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(s, 0), 100002);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    // And the next opening migrates it.
+    const Database db(dbPath);
+    EXPECT_EQ(UserVersion(dbPath), 2);
+    EXPECT_EQ(db.FindByFideId(5000000).size(), 1u);
+}
+
 TEST(ChooseSnapshot, TheLatestBeforeTheFirstRoundOrTheLatestWithANotice) {
     testing::Scratch scratch;
     Database db(scratch.Path("w.sqlite"));
