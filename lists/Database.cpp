@@ -953,6 +953,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             sink.Report(position, "Index wird aufgebaut …");
             Index(db, *kind, info.id);
             for (const auto& old : same) {
+                info.replaced.emplace(old.fileName, old.players);
                 DropSnapshot(db, old);
             }
             sql::Statement store(db,

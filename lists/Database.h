@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pavona::lists {
@@ -93,6 +94,8 @@ struct ListInfo {
     std::string dateOrigin;  // the file the date was read from ("LV-0-csv.zip/README.txt")
     // Columns of the header the reader does not know and passed over, named once for the summary.
     std::vector<std::string> ignoredColumns;
+    // Import: the snapshot of the same kind and date it replaced, with its file and entries.
+    std::optional<std::pair<std::string, std::int64_t>> replaced;
     bool IsPlayers() const { return key == "dwz" || key == "fide"; }
 };
 using Snapshot = ListInfo;

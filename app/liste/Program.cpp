@@ -243,6 +243,10 @@ void Import(Database& db, const Options& options, std::ostream& out, std::ostrea
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
                 << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (list.replaced) {
+                out << "  ersetzt die Liste desselben Stands aus " << list.replaced->first << " ("
+                    << Thousands(list.replaced->second) << " Einträge)\n";
+            }
             if (!list.ignoredColumns.empty()) {
                 std::string names;
                 for (const auto& column : list.ignoredColumns) {
