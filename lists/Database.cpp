@@ -77,7 +77,7 @@ std::string FideTable(std::int64_t id) {
 std::string FideIndexes(std::int64_t id) {
     const std::string n = std::to_string(id);
     return "CREATE INDEX fide_" + n + "_name ON fide_" + n + "(passive, surname_f, given_f);" +
-           "CREATE INDEX fide_" + n + "_given ON fide_" + n + "(passive, given_f, surname_f);";
+           "CREATE INDEX fide_" + n + "_given ON fide_" + n + "(passive, given_f);";
 }
 // Clubs, and in the same shape the associations ("verbaende").
 std::string ClubsTable(std::int64_t id, std::string_view prefix = "clubs_") {
@@ -103,7 +103,8 @@ std::vector<std::string> TablesOf(std::string_view key, std::int64_t id) {
 // A short surname prefix with a given name that few of its surnames have ("m qx") would scan
 // the whole surname range in name order; when the given name's range is small, the search
 // goes through it instead and sorts what it finds. Only FIDE's list is large enough to need it:
-// the DWZ list's surname ranges are scanned within a millisecond.
+// the DWZ list's surname ranges are scanned within a millisecond. The index by given name holds
+// no surname: it halves the index's build, and at most kNarrowGiven rows are then looked at.
 constexpr std::int64_t kNarrowGiven = 5000;
 
 // Version 1 to 2: each list becomes the first snapshot of its kind (its date from the file's
@@ -298,16 +299,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 // The path as an SQLite URI's path: everything but unreserved characters and slashes escaped.
 std::string UriPath(const std::string& path) {
     std::string uri;
@@ -337,10 +328,6 @@ std::string GermanDate(std::string_view iso) {
            std::string(iso.substr(0, 4));
 }
 
-std::string FoldName(std::string_view text) {
-    return base::NormalisedName(text);
-}
-
 std::filesystem::path DefaultDatabasePath() {
     const char* data = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;
@@ -357,8 +344,11 @@ struct Database::Impl {
     std::filesystem::path path;
     sqlite3* db = nullptr;
     // The snapshots read: DWZ players, clubs, FIDE players; chosen by Use, else the latest.
-    std::optional<ListInfo> dwz, clubs, fide;
+    // Another connection may import or remove meanwhile: before each read the snapshots are
+    // looked up again when the database has changed (PRAGMA data_version).
+    mutable std::optional<ListInfo> dwz, clubs, fide;
     std::optional<std::int64_t> chosenDwz, chosenFide;
+    mutable std::int64_t dataVersion = -1;
 
     ~Impl() {
         prepared.clear();
@@ -398,6 +388,12 @@ struct Database::Impl {
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
             return;
+        }
+        // Only where the log's shared memory is what fails: a busy or damaged file stays an error.
+        const int primary = code & 0xFF;
+        if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_IOERR &&
+            primary != SQLITE_FULL && primary != SQLITE_PERM) {
+            sql::Fail(db, code, path.string());
         }
         Open(SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, "?mode=ro&immutable=1");
     }
@@ -487,8 +483,9 @@ struct Database::Impl {
     }
 
     // The snapshots read, after an import or removal or a choice.
-    void Refresh() {
+    void Refresh() const {
         prepared.clear();
+        dataVersion = Pragma("PRAGMA data_version");
         dwz = ById(chosenDwz);
         if (!dwz) {
             dwz = Latest("dwz");
@@ -507,6 +504,15 @@ struct Database::Impl {
         }
         if (!clubs) {
             clubs = Latest("dwz-vereine");
+        }
+    }
+
+    void Fresh() const {
+        sql::Statement& version = Prepared("PRAGMA data_version");
+        const std::int64_t now = version.Step() ? version.Int(0) : -1;
+        version.Reset();
+        if (now != dataVersion) {
+            Refresh();
         }
     }
 
@@ -735,10 +741,6 @@ class TableSink : public Sink {
     }
 
   private:
-    static std::optional<std::string> NullIfEmpty(const std::string& text) {
-        return text.empty() ? std::nullopt : std::optional<std::string>(text);
-    }
-
     void AddDwz(const Record& record, int line) {
         const Player& p = record.player;
         const std::string& key = !p.personId.empty() ? p.personId : p.federationId;
@@ -951,6 +953,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             sink.Report(position, "Index wird aufgebaut …");
             Index(db, *kind, info.id);
             for (const auto& old : same) {
+                info.replaced.emplace(old.fileName, old.players);
                 DropSnapshot(db, old);
             }
             sql::Statement store(db,
@@ -1016,10 +1019,12 @@ void Database::Use(const ListInfo& snapshot) {
 }
 
 std::optional<ListInfo> Database::InUse(RatingSystem source) const {
+    impl_->Fresh();
     return source == RatingSystem::Dwz ? impl_->dwz : impl_->fide;
 }
 
 std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
+    impl_->Fresh();
     if (!impl_->dwz) {
         return {};
     }
@@ -1141,12 +1146,14 @@ std::vector<Reading> Readings(const std::string& query) {
         }
     };
     if (const std::size_t comma = query.find(','); comma != std::string::npos) {
-        add({FoldName(query.substr(0, comma)), FoldName(query.substr(comma + 1))});
+        add({base::NormalisedName(query.substr(0, comma)),
+             base::NormalisedName(query.substr(comma + 1))});
     } else {
         std::vector<std::string> words;
         for (std::size_t at = 0; at < query.size();) {
             const std::size_t end = std::min(query.find_first_of(" \t", at), query.size());
-            if (std::string word = FoldName(query.substr(at, end - at)); !word.empty()) {
+            if (std::string word = base::NormalisedName(query.substr(at, end - at));
+                !word.empty()) {
                 words.push_back(std::move(word));
             }
             at = end + 1;
@@ -1181,7 +1188,8 @@ std::vector<Reading> Readings(const std::string& query) {
 }  // namespace
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
-    const std::string query = Trimmed(text);
+    impl_->Fresh();
+    const std::string query = std::string(base::Trim(text));
     if (IsClubId(query) || IsDigits(query) || IsPersonId(query)) {
         auto found = Lookup(query);
         if (found.size() > limit) {
@@ -1245,7 +1253,8 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 }
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
-    const std::string text = Trimmed(id);
+    impl_->Fresh();
+    const std::string text = std::string(base::Trim(id));
     if (IsClubId(text)) {
         return FindByClubId(Upper(text.substr(0, 5)), text.substr(6));
     }
@@ -1272,6 +1281,7 @@ std::vector<Player> Database::Lookup(std::string_view id) const {
 }
 
 std::vector<Player> Database::FindByFideId(std::int64_t fideId) const {
+    impl_->Fresh();
     std::vector<Ranked> rows;
     for (const auto table : {Impl::Table::Fide, Impl::Table::Dwz}) {
         auto found = impl_->Query(impl_->Select(table), "WHERE p.fide_id = ?1",
@@ -1283,6 +1293,7 @@ std::vector<Player> Database::FindByFideId(std::int64_t fideId) const {
 
 std::vector<Player> Database::FindByClubId(std::string_view clubCode,
                                            std::string_view membership) const {
+    impl_->Fresh();
     if (!impl_->dwz) {
         return {};
     }
@@ -1310,6 +1321,7 @@ std::vector<Player> Database::FindByClubId(std::string_view clubCode,
 
 std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::string_view given,
                                                std::optional<RatingSystem> source) const {
+    impl_->Fresh();
     std::vector<Ranked> rows;
     for (const auto table : {Impl::Table::Dwz, Impl::Table::Fide}) {
         if (source && (*source == RatingSystem::Dwz) != (table == Impl::Table::Dwz)) {
@@ -1327,6 +1339,7 @@ std::vector<Player> Database::FindByFoldedName(std::string_view surname, std::st
 }
 
 std::vector<ListInfo> Database::Status() const {
+    impl_->Fresh();
     std::vector<ListInfo> lists;
     for (const auto* snapshot : {&impl_->dwz, &impl_->clubs, &impl_->fide}) {
         if (*snapshot) {

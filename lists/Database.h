@@ -1,6 +1,7 @@
 #pragma once
 // The rating lists in an embedded SQLite database: the federation's DWZ list (players and
-// clubs) and FIDE's list, imported from their published files, searched by name or ID.
+// clubs) and FIDE's list, imported from their published files, searched by name or ID. Each list
+// is a snapshot of its date; the database keeps several of each kind side by side.
 //
 // One importer writes at a time; any number of readers (windows, programs) read meanwhile and see
 // the previous list until an import has committed (WAL). Every error is an Error with its German
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pavona::lists {
@@ -98,6 +100,8 @@ struct ListInfo {
     std::string dateOrigin;  // the file the date was read from ("LV-0-csv.zip/README.txt")
     // Columns of the header the reader does not know and passed over, named once for the summary.
     std::vector<std::string> ignoredColumns;
+    // Import: the snapshot of the same kind and date it replaced, with its file and entries.
+    std::optional<std::pair<std::string, std::int64_t>> replaced;
     bool IsPlayers() const { return key == "dwz" || key == "fide"; }
 };
 using Snapshot = ListInfo;
@@ -155,16 +159,16 @@ class Database {
 
     const std::filesystem::path& path() const;
 
-    // Reads the file (DWZ players in either version, DWZ clubs, FIDE text or XML, each also in a
-    // ZIP) and replaces the list of the same kind in one transaction. Throws Error with file,
-    // line and column on bad input; the previous list is then untouched.
-    // A list of a date already held replaces that snapshot; other dates stay beside it. A list
-    // without players is refused, as is one under half the size of the latest of its kind
-    // unless options.force.
+    // Reads the file (the DWZ list in today's and the older layouts, its clubs and associations,
+    // FIDE text or XML, each also in a ZIP) into a snapshot of its date in one transaction. A
+    // snapshot of the same kind and date is replaced; other dates stay beside it. A list without
+    // entries is refused, and one under half the size of the snapshot it replaces (or, for a new
+    // date, of the latest of its kind) unless options.force. Throws Error with file, line and
+    // column on bad input; the previous lists are then untouched.
     ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {},
                         const ImportOptions& options = {});
 
-    // Every snapshot, by kind (DWZ players, clubs, FIDE), the latest first.
+    // Every snapshot, by kind (DWZ players, clubs, associations, FIDE), the latest first.
     std::vector<ListInfo> Snapshots() const;
     // The snapshots removed; none that match is no error.
     std::vector<ListInfo> Remove(const Removal& removal);
@@ -175,7 +179,7 @@ class Database {
     // The snapshot read of a system's players, nothing where none is imported.
     std::optional<ListInfo> InUse(RatingSystem source) const;
 
-    // The members of a club in the DWZ snapshot in use (or in the one given), by name.
+    // The persons with a membership of the club in the DWZ snapshot in use, by name.
     std::vector<Player> ClubMembers(std::string_view clubCode) const;
     // One entry per membership of that club in the DWZ snapshot in use, its club fields (code,
     // number, status, club name) those of the membership, `memberships` empty; one query, for a
@@ -186,8 +190,10 @@ class Database {
     std::vector<ClubEntry> Clubs() const;
 
     // Name ("mül h": prefixes of surname and given name; "Müller, Hans"), club ID
-    // ("C0327-1044") or a number (FIDE ID, the federation's player number). Ranked: exact
-    // surname before prefix, active before passive, then by name.
+    // ("C0327-1044"), person's ID ("NU4005017") or a number (FIDE ID, the federation's player
+    // number). Ranked: exact surname before prefix, active before passive, then by name; then
+    // the other readings of the text (several words as one surname, the given name first, u
+    // typed for ü), each below the ones before.
     std::vector<Player> Search(std::string_view text, std::size_t limit = 20) const;
 
     // Every entry with this ID: a club ID "C0327-1044", a person's ID "NU4005017", or a number
@@ -195,7 +201,8 @@ class Database {
     std::vector<Player> Lookup(std::string_view id) const;
     std::vector<Player> FindByFideId(std::int64_t fideId) const;
     std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
-    // Entries whose folded surname and given name are these (see FoldName).
+    // Entries whose folded surname and given name are these (base::NormalisedName, the one fold:
+    // the database stores it).
     std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
                                          std::optional<RatingSystem> source = {}) const;
 
@@ -206,9 +213,5 @@ class Database {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// A name part as the lists compare it: letters and digits only, lower case, ä = ae, ö = oe,
-// ü = ue, ß = ss, other accents dropped. "Müller" and "MUELLER" give "mueller".
-std::string FoldName(std::string_view text);
 
 }  // namespace pavona::lists

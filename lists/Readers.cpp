@@ -10,26 +10,18 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 namespace pavona::lists {
 
 using base::InputError;
 using base::Quoted;
+using base::Trim;
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -465,8 +457,12 @@ class CsvList {
             const std::size_t n = layout_.width;
             if (layout_.dos) {
                 SplitBar(line_, fields_);
+                if (fields_.size() > n && TableOf(kind_) != ListTable::DwzPlayers) {
+                    // A name is the last field: a bar in it belongs to it.
+                    fields_[n - 1].text = line_.substr(fields_[n - 1].offset);
+                }
                 if (fields_.size() > n) {
-                    // Fields appended later are passed over, as in the CSV lists.
+                    // Fields appended to a player's line later are passed over, as in the CSV.
                     fields_.resize(n);
                 }
             } else {
@@ -989,24 +985,31 @@ std::optional<std::string> IsoDate(std::string_view text) {
 }
 
 std::optional<std::string> ReadMeDate(Reader& reader) {
+    // The line stands near the top; only the beginning is looked at, so that a read-me of any
+    // size or content costs nothing and fails nothing.
     constexpr std::string_view kMark = "DWZ-Datenbank vom ";
-    std::string_view line;
-    while (reader.NextLine(line)) {
-        const std::size_t at = line.find(kMark);
-        if (at == std::string_view::npos) {
-            continue;
-        }
-        std::string_view rest = line.substr(at + kMark.size());
-        const std::size_t stop = rest.find_first_not_of("0123456789.");
-        rest = rest.substr(0, stop);
-        if (const auto date = IsoDate(rest)) {
-            return date;
-        }
-        throw InputError(reader.fileName(), reader.lineNumber(),
-                         CharacterColumn(line, at + kMark.size()),
-                         Quoted(DecodeLine(rest)) + " nach „DWZ-Datenbank vom“ ist kein Datum");
+    const std::string_view head = reader.Peek(Reader::kMaxLine);
+    const std::size_t at = head.find(kMark);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string_view rest = head.substr(at + kMark.size());
+    rest = rest.substr(0, rest.find_first_not_of("0123456789."));
+    if (auto date = IsoDate(rest)) {
+        return date;
+    }
+    const std::size_t lineStart = head.find_last_of("\r\n", at);
+    const std::size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    int line = 1;
+    for (std::size_t i = 0; i < from; ++i) {
+        // CRLF counts once: a CR starts a line only where no LF follows.
+        if (head[i] == '\n' || (head[i] == '\r' && (i + 1 >= head.size() || head[i + 1] != '\n'))) {
+            ++line;
+        }
+    }
+    const std::string_view text = head.substr(from, at + kMark.size() + rest.size() - from);
+    throw InputError(reader.fileName(), line, CharacterColumn(text, at + kMark.size() - from),
+                     Quoted(DecodeLine(rest)) + " nach „DWZ-Datenbank vom“ ist kein Datum");
 }
 
 namespace {
@@ -1027,8 +1030,7 @@ bool IsHtml(std::string_view head) {
     for (char& c : start) {
         c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return start.starts_with("<!doctype html") || start.starts_with("<html") ||
-           start.starts_with("<head") || start.starts_with("<!--");
+    return start.starts_with("<!doctype html") || start.starts_with("<html");
 }
 
 }  // namespace

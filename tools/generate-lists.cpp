@@ -214,7 +214,7 @@ std::vector<Club> MakeClubs(int count, std::vector<Club>& associations) {
                                 "Landesverband " + Surname() + "land"});
         const int districts = std::clamp(perRegion / 40 + 1, 1, 99);
         for (int d = 1; d <= districts; ++d) {
-            char code[8];
+            char code[16];
             std::snprintf(code, sizeof code, "%c%02d00", region, d);
             associations.push_back(
                 {code, std::string(1, region) + "0000", region, "Bezirk " + Surname() + "tal"});
@@ -225,8 +225,8 @@ std::vector<Club> MakeClubs(int count, std::vector<Club>& associations) {
             if (number > 99) {
                 break;
             }
-            char code[8];
-            char parent[8];
+            char code[24];
+            char parent[16];
             std::snprintf(code, sizeof code, "%c%02d%02d", region, district, number);
             std::snprintf(parent, sizeof parent, "%c%02d00", region, district);
             std::string name = (Chance(0.5) ? "SK " : "SV ") + Surname() + "stadt " +
@@ -267,7 +267,7 @@ std::vector<Person> MakePeople(int count, const std::vector<Club>& clubs) {
         p.eligibility = "DGEA-J"[Uniform(0, 5)];
         const int memberships = Chance(0.03) ? 2 : 1;
         for (int m = 0; m < memberships; ++m) {
-            char member[8];
+            char member[16];
             std::snprintf(member, sizeof member, Chance(0.2) ? "%04d" : "%d", Uniform(1, 1999));
             // A second membership is mostly a passive one.
             const bool active = m == 0 ? !Chance(0.2) : Chance(0.2);

@@ -58,7 +58,7 @@ class DatabaseLists : public RatingLists {
             return false;
         }
         for (const pavona::lists::ListInfo& list : Reader().Status()) {
-            if (list.players > 0 && list.kind.find("Verein") == std::string::npos) {
+            if (list.players > 0 && list.IsPlayers()) {
                 return true;
             }
         }

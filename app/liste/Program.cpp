@@ -17,18 +17,13 @@
 namespace pavona::liste {
 
 using base::Quoted;
+using base::UsageError;
 using lists::Database;
 using lists::Player;
 
 namespace {
 
 constexpr std::string_view kProgram = "pavona-liste";
-
-class UsageError : public Error {
-  public:
-    explicit UsageError(const std::string& message)
-        : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
-};
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
@@ -251,6 +246,10 @@ void Import(Database& db, const Options& options, std::ostream& out, std::ostrea
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
                 << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (list.replaced) {
+                out << "  ersetzt die Liste desselben Stands aus " << list.replaced->first << " ("
+                    << Thousands(list.replaced->second) << " Einträge)\n";
+            }
             if (!list.ignoredColumns.empty()) {
                 std::string names;
                 for (const auto& column : list.ignoredColumns) {
@@ -349,11 +348,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--db") {
-            const std::string_view value = line.Value<UsageError>("--db");
-            if (value.empty()) {
-                throw UsageError("Zur Option --db fehlt der Dateiname");
-            }
-            o.databasePath = std::string(value);
+            o.databasePath = line.FileName("--db");
         } else if (arg == "--stand") {
             const std::string_view value = line.Value<UsageError>("--stand");
             const auto date = lists::ParseDate(value);

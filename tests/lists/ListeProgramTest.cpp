@@ -206,6 +206,14 @@ TEST_F(ListeProgramTest, DatedListsStandSideBySideAndAreRemovedByDateOrKind) {
     EXPECT_TRUE(Contains(status.out, "01.01.2026 (Dateidatum)         4  jan.csv")) << status.out;
     EXPECT_TRUE(Contains(status.out, "es gilt ihr Änderungsdatum")) << status.out;
 
+    // The same day again replaces that list and says so.
+    const auto again = Call({"--db", db, "import", dated("jun2.csv", header + rows, 2026, 6)});
+    EXPECT_TRUE(
+        Contains(again.out, "\n  ersetzt die Liste desselben Stands aus jun.csv (4 Einträge)\n"))
+        << again.out;
+    const std::string held = Call({"--db", db, "status"}).out;
+    EXPECT_TRUE(Contains(held, "jun2.csv")) << held;
+
     const auto empty = Call({"--db", db, "import", dated("leer.csv", header, 2026, 7)});
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(empty.err,
@@ -213,7 +221,7 @@ TEST_F(ListeProgramTest, DatedListsStandSideBySideAndAreRemovedByDateOrKind) {
               "bleibt\n");
     const auto small = dated("klein.csv", header + rows.substr(0, rows.find('\n') + 1), 2026, 7);
     EXPECT_TRUE(Contains(Call({"--db", db, "import", small}).err, "mit --erzwingen"));
-    EXPECT_EQ(Call({"--db", db, "status"}).out, status.out);
+    EXPECT_EQ(Call({"--db", db, "status"}).out, held);
     EXPECT_EQ(Call({"--db", db, "import", "--erzwingen", small}).status, 0);
 
     const struct {

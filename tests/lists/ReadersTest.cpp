@@ -167,7 +167,7 @@ TEST_F(ReadersTest, TheDosZipReadsCodePage850AndDwzWithIndexInOneField) {
           "NU4005017|C0505|1043|A|M\x81ller,J\x94rg|M||1963|202611|1802-45|1850|FM|4711|GER\r\n"
           "NU4005018|C0505|0044|P|Wei\xE1,B\x84rbel|W|D||||0|||\r\n"
           "NU4005019|C0505|45|A|Neu,Nina|W|D|2015||0-0|0||0|\r\n"},
-         {"VEREINE.TXT", "C0505|C|C0500|SK M\x81sterstadt, 1920 e.V.\r\n"},
+         {"VEREINE.TXT", "C0505|C|C0500|SK M\x81sterstadt, 1920 e.V. | Abt. Schach\r\n"},
          {"VERBAENDE.TXT", "C0500|C|C0000|Bezirk Musterland\r\n"}});
     const auto parts = ReadAll(zip);
     ASSERT_EQ(parts.size(), 3u);
@@ -185,7 +185,7 @@ TEST_F(ReadersTest, TheDosZipReadsCodePage850AndDwzWithIndexInOneField) {
     EXPECT_FALSE(players[1].player.dwz || players[1].player.elo);
     EXPECT_FALSE(players[2].player.dwz || players[2].player.index || players[2].player.fideId);
     EXPECT_EQ(parts[1].kind, ListKind::DosClubs);
-    EXPECT_EQ(parts[1].read.clubs.at(0).name, "SK Müsterstadt, 1920 e.V.");
+    EXPECT_EQ(parts[1].read.clubs.at(0).name, "SK Müsterstadt, 1920 e.V. | Abt. Schach");
     EXPECT_EQ(parts[2].kind, ListKind::DosAssociations);
     EXPECT_TRUE(parts[2].read.clubs.at(0).association);
 
@@ -290,10 +290,11 @@ TEST_F(ReadersTest, BadFilesAreRefusedInTheirOwnWordsAndByName) {
         const std::string message = Failure(scratch.Write(c.name, c.bytes));
         EXPECT_TRUE(message.starts_with(c.message)) << message;
     }
-    EXPECT_EQ(Failure(scratch.Zip("datum.zip", {{"README.txt", "DWZ-Datenbank vom 31.02.2026\n"},
-                                                {"spieler.csv", kDwzToday17}})),
-              "datum.zip/README.txt: Zeile 1, Spalte 19: „31.02.2026“ nach „DWZ-Datenbank vom“ "
-              "ist kein Datum");
+    EXPECT_EQ(
+        Failure(scratch.Zip("datum.zip", {{"README.txt", "Liste\r\nDWZ-Datenbank vom 31.02.2026\n"},
+                                          {"spieler.csv", kDwzToday17}})),
+        "datum.zip/README.txt: Zeile 2, Spalte 19: „31.02.2026“ nach „DWZ-Datenbank vom“ "
+        "ist kein Datum");
     EXPECT_EQ(Failure(EncryptedZip(scratch.Path("geheim.zip"))),
               "Die ZIP-Datei „geheim.zip“ ist verschlüsselt; gelesen werden nur Listen ohne "
               "Passwort, wie sie veröffentlicht werden");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +99,22 @@ TEST_F(SnapshotTest, ListsOfSeveralDatesStandSideBySide) {
     EXPECT_EQ(db.Remove({.key = "dwz", .date = "", .before = ""}).size(), 1u);
     EXPECT_TRUE(db.Snapshots().empty());
     EXPECT_TRUE(db.Search("spaet").empty());
+}
+
+TEST_F(SnapshotTest, AReaderSeesWhatAnotherConnectionImportsAndRemoves) {
+    Database writer(dbPath);
+    Import(writer, "a.csv", kDwzHeader1 + Rows(3, "Alt"), "2026-06-01");
+    const Database reader(dbPath, Database::Mode::ReadOnly);
+    EXPECT_EQ(reader.Search("alt").size(), 3u);
+    // The snapshot it reads is replaced, then a later one comes, then all go.
+    Import(writer, "b.csv", kDwzHeader1 + Rows(3, "Neu"), "2026-06-01");
+    EXPECT_EQ(reader.Search("neu").size(), 3u);
+    EXPECT_TRUE(reader.Search("alt").empty());
+    Import(writer, "c.csv", kDwzHeader1 + Rows(3, "Spaet"), "2026-07-01");
+    EXPECT_EQ(reader.Lookup("C0327-1").at(0).name, "Spaet, Nr1");
+    writer.Remove({.key = "dwz", .date = "", .before = ""});
+    EXPECT_TRUE(reader.Lookup("C0327-1").empty());
+    EXPECT_TRUE(reader.Status().empty());
 }
 
 TEST_F(SnapshotTest, AnEmptyOrFarSmallerListIsRefusedAndTheOldOneKept) {
@@ -282,6 +300,29 @@ TEST_F(SnapshotTest, ADatabaseOfTheFirstSchemaIsMigratedInPlace) {
     }
 }
 
+TEST_F(SnapshotTest, AReaderWithoutWriteAccessLeavesAnOldFileAndSaysWhy) {
+    WriteFirstSchema(dbPath);
+    ASSERT_EQ(::chmod(scratch.Path("").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dbPath.c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!BecomeNobody()) {
+            ::_exit(3);
+        }
+        const std::string message =
+            Failure([&] { const Database db(dbPath, Database::Mode::ReadOnly); });
+        ::_exit(message.find("muss auf 2 umgestellt werden; das geht nur mit Schreibrecht") !=
+                        std::string::npos
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(UserVersion(dbPath), 1);
+}
+
 TEST_F(SnapshotTest, AFailedMigrationLeavesTheOldFileUsable) {
     // A table in the way of the second step: the migration fails halfway.
     WriteFirstSchema(dbPath, "CREATE TABLE fide_3(x);");
@@ -298,6 +339,45 @@ TEST_F(SnapshotTest, AFailedMigrationLeavesTheOldFileUsable) {
               SQLITE_OK);
     EXPECT_NE(sqlite3_exec(raw, "SELECT * FROM snapshots", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
+}
+
+TEST_F(SnapshotTest, AKilledMigrationLeavesTheOldFileUsable) {
+    // A large FIDE list, so that the migration is still copying when its log has grown.
+    WriteFirstSchema(dbPath,
+                     "WITH RECURSIVE n(i) AS (SELECT 5000000 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 5100000) INSERT INTO fide_players SELECT i, 'Name, Vorname', "
+                     "'name' || i, 'vorname', 'GER', 'M', 0, 1980, 1500, 20, '', '' FROM n;");
+    const std::filesystem::path wal = dbPath.string() + "-wal";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database db(dbPath);
+        ::_exit(0);
+    }
+    // Killed once its transaction has written into the log, before it can commit.
+    std::error_code error;
+    while (std::filesystem::file_size(wal, error) < (1u << 20)) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            FAIL() << "the migration ended before it could be killed";
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(UserVersion(dbPath), 1);
+    sqlite3* raw = nullptr;
+    sqlite3_open(dbPath.c_str(), &raw);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM fide_players", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(s, 0), 100002);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    // And the next opening migrates it.
+    const Database db(dbPath);
+    EXPECT_EQ(UserVersion(dbPath), 2);
+    EXPECT_EQ(db.FindByFideId(5000000).size(), 1u);
 }
 
 TEST(ChooseSnapshot, TheLatestBeforeTheFirstRoundOrTheLatestWithANotice) {
@@ -417,6 +497,71 @@ TEST_F(SnapshotTest, ReadingNeedsNoWriteAccess) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(std::filesystem::exists(shared / "w.sqlite-wal"));
+}
+
+TEST_F(SnapshotTest, AFullDiskIsReadAndNamedWhenWritten) {
+    {
+        Database db(dbPath);
+        Import(db, "l.csv", kDwzHeader1 + Rows(3, "Voll"), "2026-06-01");
+    }
+    // A small file system of its own, filled up: only where this process may mount one.
+    const auto disk = scratch.Path("platte");
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "kein tmpfs einzuhängen (nur als root)";
+    }
+    struct Unmount {
+        std::filesystem::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    std::filesystem::copy_file(dbPath, disk / "w.sqlite");
+    {
+        std::ofstream fill(disk / "fuellung", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    {
+        const Database db(disk / "w.sqlite", Database::Mode::ReadOnly);
+        EXPECT_EQ(db.Search("voll").size(), 3u);
+    }
+    const std::string message = Failure([&] {
+        Database db(disk / "w.sqlite");
+        Import(db, "n.csv", kDwzHeader1 + Rows(2000, "Neu"), "2026-07-01");
+    });
+    EXPECT_NE(message.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << message;
+    EXPECT_NE(message.find(disk.string()), std::string::npos) << message;
+}
+
+TEST_F(SnapshotTest, TheLogLeftByAKilledWriterGoesAtTheNextOpeningThatMayWrite) {
+    {
+        Database db(dbPath);
+        Import(db, "alt.csv", kDwzHeader1 + Rows(3, "Alt"), "2026-06-01");
+    }
+    // A writer that dies after its commits and before any checkpoint leaves its log behind.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(dbPath.c_str(), &raw);
+        sqlite3_exec(raw,
+                     "PRAGMA wal_autocheckpoint = 0; CREATE TABLE ballast(x); "
+                     "INSERT INTO ballast VALUES(randomblob(1000000)); DROP TABLE ballast",
+                     nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::filesystem::path wal = dbPath.string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 1000000u);
+    {
+        const Database reader(dbPath, Database::Mode::ReadOnly);
+        EXPECT_EQ(reader.Search("alt").size(), 3u);
+        EXPECT_GT(std::filesystem::file_size(wal), 1000000u);  // reading writes nothing
+    }
+    const Database writer(dbPath);
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_EQ(writer.Search("alt").size(), 3u);
 }
 
 TEST_F(SnapshotTest, OnlyARegularFileIsOpenedAndEveryMessageNamesIt) {

@@ -1,6 +1,8 @@
 // pavona-auswertung with the rating lists: the README's example tournament from its TRF alone
 // and a small DWZ list of its players, the files' values before the list's, the players the
 // list does not settle.
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,8 +50,6 @@ class TournamentFillTest : public ::testing::Test {
     testing::Scratch scratch;
     std::string db = scratch.Path("w.sqlite").string();
 
-    // The example list carries its date, 15.06.2026, before the tournament: a list from after it
-    // would name its players.
     void Import(const std::filesystem::path& file) { Database(db).Import(file); }
 };
 
@@ -173,25 +173,22 @@ TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
     EXPECT_EQ(read(fallback), before);
 }
 
-// The example's list in today's layout: each player's DWZ raised by delta and his last evaluation
-// in the week given (the first rows) or in week 5.
-std::string TodaysExampleList(int delta, const std::vector<int>& weeks) {
-    // spieler.csv of the example's ZIP, already in today's layout.
-    std::string players;
-    archive* a = archive_read_new();
-    archive_read_support_format_zip(a);
-    archive_read_open_filename(a, (kDocs + "/stadtmeisterschaft-2026-dwz.zip").c_str(), 1 << 16);
+// The example's players file (today's layout) with each player's DWZ raised by delta and his last
+// evaluation in the week given (the first rows; the others keep theirs, week 5).
+std::string ExampleListChanged(int delta, const std::vector<int>& weeks) {
+    archive* zip = archive_read_new();
+    archive_read_support_format_zip(zip);
+    archive_read_open_filename(zip, (kDocs + "/stadtmeisterschaft-2026-dwz.zip").c_str(), 65536);
+    std::string bytes;
     archive_entry* entry = nullptr;
-    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
-        if (std::string_view(archive_entry_pathname(entry)) == "spieler.csv") {
-            char buffer[4096];
-            for (la_ssize_t n; (n = archive_read_data(a, buffer, sizeof buffer)) > 0;) {
-                players.append(buffer, static_cast<std::size_t>(n));
-            }
+    while (archive_read_next_header(zip, &entry) == ARCHIVE_OK) {
+        if (std::string(archive_entry_pathname(entry)) == "spieler.csv") {
+            bytes.resize(static_cast<std::size_t>(archive_entry_size(entry)));
+            archive_read_data(zip, bytes.data(), bytes.size());
         }
     }
-    archive_read_free(a);
-    std::istringstream in(players);
+    archive_read_free(zip);
+    std::istringstream in(bytes);
     std::string line;
     std::getline(in, line);
     std::string list = line + "\n";
@@ -200,33 +197,34 @@ std::string TodaysExampleList(int delta, const std::vector<int>& weeks) {
         bool quoted = false;
         f.emplace_back();
         for (const char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
+            if (c == ',' && !quoted) {
                 f.emplace_back();
-            } else if (c != '\r') {
+                continue;
+            }
+            quoted = c == '"' ? !quoted : quoted;
+            if (c != '\r') {
                 f.back() += c;
             }
         }
-        f[8] = std::to_string(row < weeks.size() ? weeks[row] : 202605);  // Letzte Auswertung
+        if (row < weeks.size()) {
+            f[8] = std::to_string(weeks[row]);
+        }
         if (!f[9].empty()) {
-            f[9] = std::to_string(std::stoi(f[9]) + delta);  // DWZ
+            f[9] = std::to_string(std::stoi(f[9]) + delta);
         }
-        f[4] = "\"" + f[4] + "\"";
-        std::string out;
-        for (const std::string& field : f) {
-            out += (out.empty() ? "" : ",") + field;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            list += (i == 0 ? "" : ",") + f[i];
         }
-        list += out + "\r\n";
+        list += "\n";
     }
     return list;
 }
 
 TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNamed) {
     // The tournament's first round is on 26 June 2026, in week 26.
-    Database(db).Import(scratch.Write("juni.csv", TodaysExampleList(0, {})), {},
+    Database(db).Import(scratch.Write("juni.csv", ExampleListChanged(0, {})), {},
                         {.listDate = "2026-06-01", .force = false});
-    Database(db).Import(scratch.Write("juli.csv", TodaysExampleList(5, {202626, 202627})), {},
+    Database(db).Import(scratch.Write("juli.csv", ExampleListChanged(5, {202626, 202627})), {},
                         {.listDate = "2026-07-01", .force = false});
     const auto before = Evaluate({kTrf, "--db", db});
     ASSERT_EQ(before.status, 0) << before.err;
