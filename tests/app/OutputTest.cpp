@@ -1,5 +1,5 @@
 // The three output formats.
-#include "app/auswertung/Output.h"
+#include "tournament/Report.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@
 
 #include <filesystem>
 
-#include "app/auswertung/Files.h"
+#include "tournament/Files.h"
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 #include "ui/turnier/Format.h"
@@ -380,7 +380,7 @@ void TurnierWindow::WriteText(const QString& path, const std::string& text) {
         if (!session_.playersPath().empty()) {
             inputs.push_back(session_.playersPath());
         }
-        pavona::auswertung::ReplaceFile(Path(path), text, inputs);
+        pavona::tournament::ReplaceFile(Path(path), text, inputs);
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;
@@ -589,7 +589,7 @@ void TurnierWindow::FillFromLists() {
     if (!session_.Open()) {
         return;
     }
-    pavona::lists::ListFill fill;
+    pavona::tournament::ListFill fill;
     try {
         if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
             throw pavona::Error("Keine Wertungslisten eingelesen (" +

@@ -1,4 +1,4 @@
-#include "app/auswertung/Files.h"
+#include "tournament/Files.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ReplaceFile(const std::string& path, std::string_view text,
     }
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 // Throws base::FileError when the file cannot be read, or is larger than the program takes.
 std::string ReadFile(const std::string& path);
@@ -17,4 +17,4 @@ std::string ReadFile(const std::string& path);
 void ReplaceFile(const std::string& path, std::string_view text,
                  const std::vector<std::string>& inputs);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament
