@@ -492,6 +492,7 @@ class Reader {
                 r.creationDate = text;
             } else if (name == "sender") {
                 r.sender = text;
+                file_.arbiter = text;  // written again as the sender, as TRF's 102 is
             } else if (name == "system") {
                 r.system = text;
             } else {

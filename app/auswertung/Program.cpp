@@ -12,8 +12,10 @@
 #include "app/CommandLine.h"
 #include "base/Errors.h"
 #include "pavona/Version.h"
+#include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
 #include "tournament/Files.h"
+#include "tournament/TournamentUuids.h"
 
 namespace pavona::auswertung {
 
@@ -99,6 +101,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             o.databasePath = std::string(value);
         } else if (arg == "--players" || arg == "-p") {
             o.playersPath = std::string(line.Value<base::UsageError>("--players"));
+        } else if (arg == "--absender") {
+            o.sender = std::string(line.Value<base::UsageError>("--absender"));
+        } else if (arg == "--turnier-uuid") {
+            o.tournamentUuid = std::string(line.Value<base::UsageError>("--turnier-uuid"));
+            if (!tournament::IsUuid(o.tournamentUuid)) {
+                throw base::UsageError("Die Turnier-UUID " + base::Quoted(o.tournamentUuid) +
+                                       " hat nicht die Form einer UUID (8-4-4-4-12 "
+                                       "Hexadezimalziffern)");
+            }
         } else if (arg == "--output" || arg == "-o") {
             o.outputPath = std::string(line.Value<base::UsageError>("-o"));
         } else if (arg == "--rules") {
@@ -126,9 +137,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.format = tournament::ReportFormat::Csv;
             } else if (value == "json") {
                 o.format = tournament::ReportFormat::Json;
+            } else if (value == "dsb-xml") {
+                o.dsbReport = true;
             } else {
                 throw base::UsageError("Unbekanntes Format " + base::Quoted(value) +
-                                       "; möglich sind text, csv, json");
+                                       "; möglich sind text, csv, json, dsb-xml");
             }
         } else {
             throw base::UsageError("Unbekannte Option " + base::Quoted(arg));
@@ -258,9 +271,27 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     evaluation.strict = options.strict;
     // From the notices to the end of the output: a line when the evaluation takes long.
     std::optional<ProgressLine> progress;
+    std::optional<tournament::DsbReport> report;
+    tournament::UuidChoice uuid;
     evaluation.prepared = [&](const tournament::Evaluation& e) {
-        for (const std::string& notice : e.notices) {
+        std::vector<std::string> notices = e.notices;
+        if (options.dsbReport) {
+            uuid = tournament::ChooseTournamentUuid(tournament::DefaultUuidStore(), e.file,
+                                                    options.tournamentUuid);
+            tournament::DsbReportOptions written;
+            written.tournamentUuid = uuid.uuid;
+            written.fileUuid = tournament::NewUuid();
+            written.sender = options.sender;
+            written.system = std::string("Pavona ") + kVersion;
+            report = tournament::WriteDsbReport(e.file, e.assembled, written);
+            notices.insert(notices.end(), report->notices.begin(), report->notices.end());
+        }
+        for (const std::string& notice : notices) {
             err << kProgram << (options.strict ? ": " : ": Hinweis: ") << notice << '\n';
+        }
+        if (options.strict && options.dsbReport && !notices.empty()) {
+            throw Error("wegen --streng keine Turniermeldung (" + std::to_string(notices.size()) +
+                        (notices.size() == 1 ? " Meldung)" : " Meldungen)"));
         }
         if (!options.strict || e.notices.empty()) {
             progress.emplace(err, "werte " + std::to_string(e.assembled.tournament.players.size()) +
@@ -270,8 +301,14 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     };
     const tournament::Evaluation e =
         tournament::EvaluateFiles(options.trfPath, options.playersPath, evaluation);
-    const std::string text = tournament::FormatReport(options.format, tournament::ReportOf(e));
+    const std::string text =
+        report ? report->xml : tournament::FormatReport(options.format, tournament::ReportOf(e));
     progress.reset();
+    if (report) {
+        // Remembered first: a report written is one whose UUID the next one finds.
+        tournament::RememberTournamentUuid(tournament::DefaultUuidStore(), e.file, uuid.uuid);
+        err << kProgram << ": " << tournament::UuidMessage(uuid) << '\n';
+    }
     if (options.outputPath.empty()) {
         out << text << std::flush;
         if (!out) {

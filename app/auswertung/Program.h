@@ -21,7 +21,11 @@ struct Options {
     bool withLists = true;     // --ohne-liste: no values from the rating lists
     std::string databasePath;  // --db; empty: the default database, where there is one
     tournament::ReportFormat format = tournament::ReportFormat::Text;
-    std::string outputPath;  // empty: standard output
+    // --format dsb-xml: the federation's tournament report instead of the evaluation.
+    bool dsbReport = false;
+    std::string sender;          // --absender
+    std::string tournamentUuid;  // --turnier-uuid
+    std::string outputPath;      // empty: standard output
     bool help = false;
     bool version = false;
 };
