@@ -39,7 +39,7 @@ struct DsbReportOptions {
     std::string fileUuid;        // required: new for every file
     std::string creationDate;    // xs:dateTime, "2026-06-29T18:04:11+02:00"
     std::string sender;          // --absender; empty: the TRF's arbiter (102)
-    std::string system;          // "Pavona 2.1.0"
+    std::string system;          // empty: "Pavona <version>"
 };
 
 struct DsbReport {

@@ -12,6 +12,7 @@
 #include "base/Errors.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "pavona/Version.h"
 #include "tournament/DsbReport.h"
 
 namespace pavona::tournament {
@@ -411,7 +412,8 @@ DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembl
     x.Open("header");
     x.Element("creationDate", options.creationDate.empty() ? NowUtc() : options.creationDate);
     x.Element("sender", sender);
-    x.Element("system", options.system);
+    x.Element("system",
+              options.system.empty() ? std::string("Pavona ") + kVersion : options.system);
     x.Element("fileUUID", options.fileUuid);
     x.Close("header");
     x.Open("tournament");

@@ -180,19 +180,23 @@ void RememberTournamentUuid(const std::filesystem::path& store, const TrfFile& f
     }
 }
 
-std::string UuidMessage(const UuidChoice& choice) {
+std::string UuidReason(const UuidChoice& choice) {
     switch (choice.origin) {
         case UuidOrigin::Given:
-            return "Turnier-UUID " + choice.uuid + " (mit --turnier-uuid gegeben)";
+            return "mit --turnier-uuid gegeben";
         case UuidOrigin::Report:
-            return "Turnier-UUID " + choice.uuid + " aus der eingelesenen Turniermeldung";
+            return "aus der eingelesenen Turniermeldung";
         case UuidOrigin::Remembered:
-            return "Turnier-UUID " + choice.uuid + " wie in der Meldung vom " +
-                   GermanIso(choice.rememberedOn) + " (" + choice.how + ")";
+            return "wie in der Meldung vom " + GermanIso(choice.rememberedOn) + " (" + choice.how +
+                   ")";
         case UuidOrigin::New:
             break;
     }
-    return "Turnier-UUID " + choice.uuid + " neu vergeben";
+    return "neu vergeben: für dieses Turnier wurde noch keine Meldung geschrieben";
+}
+
+std::string UuidMessage(const UuidChoice& choice) {
+    return "Turnier-UUID " + choice.uuid + " " + UuidReason(choice);
 }
 
 }  // namespace pavona::tournament

@@ -34,7 +34,9 @@ UuidChoice ChooseTournamentUuid(const std::filesystem::path& store, const TrfFil
 void RememberTournamentUuid(const std::filesystem::path& store, const TrfFile& file,
                             const std::string& uuid);
 
-// "Turnier-UUID … wie in der Meldung vom 29.06.2026 (gleiche Datei)", for the user.
+// Where the UUID comes from: "wie in der Meldung vom 29.06.2026 (gleiche Datei)".
+std::string UuidReason(const UuidChoice& choice);
+// "Turnier-UUID … " and the reason, for the user.
 std::string UuidMessage(const UuidChoice& choice);
 
 }  // namespace pavona::tournament

@@ -282,7 +282,6 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.tournamentUuid = uuid.uuid;
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
-            written.system = std::string("Pavona ") + kVersion;
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());
         }

@@ -67,10 +67,10 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
 }
 
 TEST_F(DsbReportProgram, MissingValuesNamedAndRefusedUnderStreng) {
-    const std::string trf = dir_.Write(
-        "t.trf", "012 Ohne Ort\n042 2026/06/20\n052 2026/06/20\n" +
-                     testing::PlayerLine(1, "Alpha, Anna", 1800, {"   2 w 1"}) +
-                     testing::PlayerLine(2, "Beta, Bernd", 1700, {"   1 b 0"}));
+    const std::string trf =
+        dir_.Write("t.trf", "012 Ohne Ort\n042 2026/06/20\n052 2026/06/20\n" +
+                                testing::PlayerLine(1, "Alpha, Anna", 1800, {"   2 w 1"}) +
+                                testing::PlayerLine(2, "Beta, Bernd", 1700, {"   1 b 0"}));
     const std::string players = dir_.Write("p.csv", "Name;Geburtsjahr\nAlpha, Anna;1980\n");
     const std::string report = dir_.File("t.xml");
     const auto strict = RunProgram(

@@ -188,6 +188,11 @@ void Session::OpenPlayers(const std::string& path) {
     *this = std::move(next);
 }
 
+pavona::tournament::DsbReport Session::Report(
+    const pavona::tournament::DsbReportOptions& options) const {
+    return pavona::tournament::WriteDsbReport(trf_, current_, options);
+}
+
 std::vector<std::string> Session::Notices() const {
     return pavona::tournament::Notices(current_, rules_, {});
 }
