@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tournament/Assemble.h"
+#include "tournament/ListIdentity.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::tournament {
@@ -40,6 +41,8 @@ struct DsbReportOptions {
     std::string creationDate;    // xs:dateTime, "2026-06-29T18:04:11+02:00"
     std::string sender;          // --absender; empty: the TRF's arbiter (102)
     std::string system;          // empty: "Pavona <version>"
+    // Per player, from the DWZ list (IdentitiesFromLists); the files' own values go first.
+    std::vector<ListIdentity> identities;
 };
 
 struct DsbReport {
@@ -50,7 +53,8 @@ struct DsbReport {
 };
 
 // The report of the tournament as evaluated: the players' values as assembled (years of birth
-// and ratings from the players file or the lists too), every round of every player once. Throws
+// and ratings from the players file or the lists too), the person's ID and club from the file
+// or else options.identities, every round of every player once. Throws
 // Error when no valid report can be written: no player with a year of birth, no game played,
 // fewer than two players.
 DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembled,

@@ -456,6 +456,20 @@ DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembl
                 clubNumber = number;
             }
         }
+        if (i < options.identities.size()) {
+            const ListIdentity& listed = options.identities[i];
+            if (dsbId.empty()) {
+                dsbId = listed.dsbId;
+            }
+            if (vkz.empty() && IsVkz(listed.vkz)) {
+                vkz = listed.vkz;
+                clubNumber = listed.clubNumber;
+            }
+        }
+        std::string club = p.club;
+        if (club.empty() && i < options.identities.size() && vkz == options.identities[i].vkz) {
+            club = options.identities[i].club;  // the club of that club code only
+        }
         const auto [surname, forename] = SplitName(p);
         x.Open("player");
         x.Element("tournamentPlayerNumber", std::to_string(p.startNumber));
@@ -474,7 +488,7 @@ DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembl
         if (clubNumber) {
             x.Element("numberClubMember", std::to_string(*clubNumber));
         }
-        x.Optional("club", p.club);
+        x.Optional("club", club);
         if (!tp.fideId.empty() && tp.fideId.find_first_not_of('0') != std::string::npos &&
             tp.fideId.size() <= 14) {
             x.Element("fideId", std::string(tp.fideId.substr(tp.fideId.find_first_not_of('0'))));

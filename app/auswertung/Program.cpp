@@ -282,6 +282,10 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.tournamentUuid = uuid.uuid;
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
+            if (options.withLists) {
+                written.identities =
+                    tournament::IdentitiesFromLists(options.databasePath, e.file, e.assembled);
+            }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());
         }

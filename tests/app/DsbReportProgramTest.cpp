@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "lists/Database.h"
 #include "tests/app/Helpers.h"
 #include "tests/tournament/SchemaCheck.h"
 
@@ -64,6 +65,20 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
     const auto kept = RunProgram({report, "--format", "dsb-xml"});
     EXPECT_EQ(Between(kept.out, "<tournamentUUID>", "<"), uuid);  // the report's own
     EXPECT_NE(kept.err.find("aus der eingelesenen Turniermeldung"), std::string::npos);
+}
+
+// Club code and membership number from the DWZ list where a player is found in it.
+TEST_F(DsbReportProgram, ClubFromTheList) {
+    const std::string db = dir_.File("w.sqlite");
+    lists::Database(db).Import(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-dwz.csv");
+    const auto listed = RunProgram({kTrf, "--db", db, "--format", "dsb-xml"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_VALID_REPORT(listed.out);
+    const std::string lindner = Between(listed.out, "<surname>Lindner</surname>", "</player>");
+    EXPECT_EQ(Between(lindner, "<vkz>", "<"), "M0101");
+    EXPECT_EQ(Between(lindner, "<numberClubMember>", "<"), "12");  // "0012" in the list
+    const auto without = RunProgram({kTrf, "--db", db, "--ohne-liste", "--format", "dsb-xml"});
+    EXPECT_EQ(without.out.find("<vkz>"), std::string::npos);
 }
 
 TEST_F(DsbReportProgram, MissingValuesNamedAndRefusedUnderStreng) {

@@ -190,7 +190,9 @@ void Session::OpenPlayers(const std::string& path) {
 
 pavona::tournament::DsbReport Session::Report(
     const pavona::tournament::DsbReportOptions& options) const {
-    return pavona::tournament::WriteDsbReport(trf_, current_, options);
+    pavona::tournament::DsbReportOptions withLists = options;
+    withLists.identities = pavona::tournament::IdentitiesFromLists({}, trf_, current_);
+    return pavona::tournament::WriteDsbReport(trf_, current_, withLists);
 }
 
 std::vector<std::string> Session::Notices() const {

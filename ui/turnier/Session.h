@@ -97,8 +97,8 @@ class Session {
     // The tournament's players file with every edit.
     std::string PlayersCsv() const;
     // The federation's tournament report of the evaluation as it stands (edits included), as
-    // pavona-auswertung --format dsb-xml writes it. Throws pavona::Error where none can be
-    // written.
+    // pavona-auswertung --format dsb-xml writes it, the persons' IDs and clubs from the default
+    // database where there is one. Throws pavona::Error where none can be written.
     pavona::tournament::DsbReport Report(const pavona::tournament::DsbReportOptions& options) const;
 
   private:
