@@ -160,15 +160,18 @@ std::string HelpText() {
         key.resize(std::max<std::size_t>(key.size() + 2, 14), ' ');
         sets += "                     " + key + std::string(info.name) + "\n";
     }
-    return R"(Aufruf: pavona-auswertung TURNIER.trf [--players SPIELER.csv]
+    return R"(Aufruf: pavona-auswertung TURNIER.trf|MELDUNG.xml [--players SPIELER.csv]
          [--rules auto|)" +
            RuleSetKeys("|") + R"(] [--lift] [--streng]
          [--db DATEI | --ohne-liste]
-         [--format text|csv|json] [-o DATEI]
+         [--format text|csv|json|dsb-xml] [--absender TEXT] [--turnier-uuid UUID]
+         [-o DATEI]
 
-Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) aus: für jeden
-gewerteten Spieler Partien, Punkte, Erwartungswert, Entwicklungskoeffizient mit seinen Teilen,
-Leistung, neue Wertungszahl und Änderung; für neue Spieler die Erstbewertung.
+Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) oder einer
+Turniermeldung des DSB (XML 2.5) aus: für jeden gewerteten Spieler Partien, Punkte,
+Erwartungswert, Entwicklungskoeffizient mit seinen Teilen, Leistung, neue Wertungszahl und
+Änderung; für neue Spieler die Erstbewertung. Mit --format dsb-xml schreibt es statt der
+Auswertung die Turniermeldung zur Einreichung beim Verband.
 
 Optionen:
   --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
@@ -183,7 +186,11 @@ Optionen:
                    $XDG_DATA_HOME/pavona/wertungslisten.sqlite, wenn es sie gibt)
   --ohne-liste     keine Werte aus den Wertungslisten
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
-                   Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
+                   Dezimalkomma, UTF-8 mit BOM), json (alle Zwischenwerte) oder dsb-xml
+                   (die Turniermeldung des DSB, Version 2.5; siehe unten)
+  --absender TEXT  der Absender der Turniermeldung (Vorgabe: der Schiedsrichter aus 102)
+  --turnier-uuid UUID
+                   die Turnier-UUID der Meldung statt der gemerkten oder einer neuen
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
                    ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt;
                    eine Verknüpfung wird durchschrieben, ein Gerät oder eine FIFO direkt
@@ -208,6 +215,48 @@ Die Turnierdatei:
   (H F U Z, Gegner 0000) und nicht gepaarte Runden.
   Zeichensatz UTF-8 oder Windows-1252; Spalten zählen Zeichen (eine UTF-8-Zeile, die nur
   nach Bytes gezählt passt, wird nach Bytes gelesen).
+
+Die Turniermeldung (XML), als Turnierdatei gelesen:
+  Erkannt am Inhalt (eine XML-Datei). Namensraum http://www.schachbund.de/XMLSchema,
+  Version 2.5; eine DOCTYPE-Deklaration oder Entität wird abgelehnt. Jede Partie zählt für
+  beide Spieler mit ihrem eigenen Datum; 0:- wird nur für Weiß gewertet, gegen
+  noneWhitePlayer oder noneBlackPlayer für niemanden, ebenso die Partien eines Computers
+  (###COMPUTER###). dsbId (sonst vkz und numberClubMember) dient als Mitgliedsnummer für
+  die Wertungslisten, dobYear als Geburtsjahr. Der letzte Turniertag ist das späteste
+  Spieldatum, sonst endDate. Abgelehnt mit Zeile und Spalte: alles, was das Schema
+  verbietet, dazu eine Teilnehmernummer zweimal, eine Partie mit einer Nummer, die kein
+  Spieler hat, gespielte Punkte über 1 (0.5 und 1), eine leere FIDE-ID oder 0, eine Runde
+  über rounds, ein Spieldatum außerhalb von startDate und endDate.
+
+Die Turniermeldung schreiben (--format dsb-xml):
+  header: creationDate (jetzt, UTC), sender (--absender, sonst 102), system (Pavona und
+  Version), fileUUID (für jede Datei neu).
+  tournament: tournamentUUID (siehe unten), label (012), tournamentType (aus 092, wo es
+  eine Art nennt, z. B. "Individual: Swiss-System" SW, "Round-Robin" SR, "Team" T…,
+  "hybrid" -H; sonst nach den Paarungen: jeder gegen jeden SR, sonst SW), timecontrol
+  (122), rounds, startDate und endDate (erste und letzte gespielte Partie, ohne Daten 042
+  und 052), location (022).
+  players: jeder Spieler mit Nummer, Name (vor dem Komma Nachname, danach Vorname; ohne
+  Komma beides der ganze Name), dobYear (wie ausgewertet: Spielerdatei, Turnierdatei,
+  Wertungsliste; nie geschätzt), fideId, fideRating (Elo der Turnierdatei), sex, dazu aus
+  TRF26 oder der DWZ-Liste, wo der Spieler gefunden wird: dsbId, vkz, numberClubMember,
+  club. Kein Element leer oder 0.
+  games: jede Runde jedes Spielers einmal, mit dem Datum aus 132; kampflose Partien und
+  Partien unter einem Zug als + und - (ein Remis unter einem Zug -:-), spielfrei und
+  Freilos gegen noneWhitePlayer/noneBlackPlayer (1, 0.5 oder 0, kampflos + oder -), nicht
+  gepaarte Runden gar nicht.
+  Turnier-UUID: bleibt für ein Turnier gleich, damit eine korrigierte Meldung erkannt
+  wird. Die erste Meldung bekommt eine neue, zufällige UUID, die Pavona in
+  $XDG_DATA_HOME/pavona/turnier-uuids.tsv mit Datei, Beginn, Ort und Name des Turniers
+  aufhebt; jede weitere Meldung desselben Turniers (dieselbe Datei mit gleichem Beginn oder
+  Namen, oder gleicher Beginn und Ort nach Umbenennen) verwendet sie wieder und sagt das.
+  Eine eingelesene Turniermeldung behält ihre UUID; --turnier-uuid setzt sie.
+  Fehlt, was der Verband verlangt (Geburtsjahr eines Spielers, Ort, Bedenkzeit, Name,
+  Absender), ist das ein Hinweis mit den Spielern; mit --streng wird nichts geschrieben.
+  Ohne jedes Geburtsjahr oder ohne gespielte Partie gibt es keine Meldung.
+  Nicht aus den Dateien zu wissen: die Turnierart, wo 092 sie nicht nennt; ob ein Turnier
+  hybrid war; die Altersklasse (ageClass wird nur aus einer eingelesenen Meldung
+  übernommen, ebenso url und notes).
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
