@@ -150,6 +150,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (!o.help && !o.version && o.trfPath.empty()) {
         throw base::UsageError("Die Turnierdatei fehlt");
     }
+    if (!o.dsbReport && (!o.sender.empty() || !o.tournamentUuid.empty())) {
+        throw base::UsageError(std::string(o.sender.empty() ? "--turnier-uuid" : "--absender") +
+                               " gilt nur für die Turniermeldung (--format dsb-xml)");
+    }
     return o;
 }
 

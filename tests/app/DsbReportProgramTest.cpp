@@ -115,6 +115,9 @@ TEST_F(DsbReportProgram, BadInputRefusedWithItsPlace) {
     const auto uuid = RunProgram({kTrf, "--format", "dsb-xml", "--turnier-uuid", "1234"});
     EXPECT_EQ(uuid.status, 2);
     EXPECT_NE(uuid.err.find("nicht die Form einer UUID"), std::string::npos) << uuid.err;
+    const auto alone = RunProgram({kTrf, "--absender", "X"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("--absender gilt nur für die Turniermeldung"), std::string::npos);
 
     const std::string bad = dir_.Write(
         "bad.xml",
