@@ -31,16 +31,34 @@ namespace {
 
 constexpr std::size_t kMaxValue = 4096;
 
-enum class Child { None, FideId, Name, Country, Sex, Title, Rating, K, Birthday, Flag, Other };
+enum class Child {
+    None,
+    FideId,
+    Name,
+    Country,
+    Sex,
+    Title,
+    WomenTitle,
+    Rating,
+    Rapid,
+    Blitz,
+    K,
+    Birthday,
+    Flag,
+    Other
+};
 
 Child ChildOf(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Child>, 9> kChildren = {{
+    static constexpr std::array<std::pair<std::string_view, Child>, 12> kChildren = {{
         {"fideid", Child::FideId},
         {"name", Child::Name},
         {"country", Child::Country},
         {"sex", Child::Sex},
         {"title", Child::Title},
+        {"w_title", Child::WomenTitle},
         {"rating", Child::Rating},
+        {"rapid_rating", Child::Rapid},
+        {"blitz_rating", Child::Blitz},
         {"k", Child::K},
         {"birthday", Child::Birthday},
         {"flag", Child::Flag},
@@ -284,6 +302,21 @@ class XmlList {
                 p.elo = Int(name);
                 if (p.elo == 0) {
                     p.elo.reset();  // the XML writes 0 for no rating
+                }
+                break;
+            case Child::WomenTitle:
+                p.womenTitle = std::string(Trimmed());
+                break;
+            case Child::Rapid:
+                p.rapid = Int(name);
+                if (p.rapid == 0) {
+                    p.rapid.reset();
+                }
+                break;
+            case Child::Blitz:
+                p.blitz = Int(name);
+                if (p.blitz == 0) {
+                    p.blitz.reset();
                 }
                 break;
             case Child::K:

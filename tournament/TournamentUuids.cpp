@@ -174,10 +174,7 @@ void RememberTournamentUuid(const std::filesystem::path& store, const TrfFile& f
             '\t' + Field(entry.name) + '\t' + entry.day + '\n';
     std::error_code error;
     std::filesystem::create_directories(store.parent_path(), error);
-    if (const int failure = base::WriteFile(store.string(), text); failure != 0) {
-        throw base::FileError("Die Datei %s kann nicht geschrieben werden", store.string(),
-                              failure);
-    }
+    base::ReplaceFile(store.string(), text, {});
 }
 
 std::string UuidReason(const UuidChoice& choice) {

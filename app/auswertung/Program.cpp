@@ -11,10 +11,11 @@
 
 #include "app/CommandLine.h"
 #include "base/Errors.h"
+#include "base/Files.h"
+#include "lists/Database.h"
 #include "pavona/Version.h"
 #include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
-#include "tournament/Files.h"
 #include "tournament/TournamentUuids.h"
 
 namespace pavona::auswertung {
@@ -198,8 +199,8 @@ Optionen:
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
                    ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt;
                    eine Verknüpfung wird durchschrieben, ein Gerät oder eine FIFO direkt
-                   beschrieben; eine schreibgeschützte Datei und die Eingabedateien werden
-                   nie überschrieben
+                   beschrieben; eine schreibgeschützte Datei, die Eingabedateien und die
+                   Datenbank der Wertungslisten werden nie überschrieben
   --help           diese Hilfe
   --version        die Version
 
@@ -371,7 +372,17 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             throw Error("Die Standardausgabe kann nicht geschrieben werden");
         }
     } else {
-        tournament::ReplaceFile(options.outputPath, text, {options.trfPath, options.playersPath});
+        // The database too, also the default one that was not asked for: a report in its place
+        // would lose every list.
+        const std::string database = options.databasePath.empty()
+                                         ? lists::DefaultDatabasePath().string()
+                                         : options.databasePath;
+        base::ReplaceFile(
+            options.outputPath, text,
+            {{options.trfPath},
+             {options.playersPath},
+             {database, "die Datenbank der Wertungslisten"},
+             {tournament::DefaultUuidStore().string(), "die Liste der Turnier-UUIDs"}});
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
 // Club code and membership number from the DWZ list where a player is found in it.
 TEST_F(DsbReportProgram, ClubFromTheList) {
     const std::string db = dir_.File("w.sqlite");
-    lists::Database(db).Import(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-dwz.csv");
+    lists::Database(db).Import(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-dwz.zip");
     const auto listed = RunProgram({kTrf, "--db", db, "--format", "dsb-xml"});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_VALID_REPORT(listed.out);

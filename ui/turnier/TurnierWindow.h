@@ -14,7 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QPrinter;
+class QPagedPaintDevice;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QTableView;
@@ -43,7 +43,7 @@ class TurnierWindow : public QMainWindow {
     // "Als Turniermeldung (XML) ausgeben …" after its dialog: the report with this tournament
     // UUID and sender, the UUID remembered for the tournament.
     void ExportReport(const QString& path, const std::string& uuid, const std::string& sender);
-    void PrintTo(QPrinter& printer);
+    void PrintTo(QPagedPaintDevice& printer);
     // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
     // could not fill opens beside the window and stays in the status line.
     void FillFromLists();
