@@ -47,6 +47,7 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
     const auto second = RunProgram(
         {kTrf, "-p", kPlayers, "--format", "dsb-xml", "--absender", "Turnierleitung SK Muster"});
     ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_VALID_REPORT(second.out);
     EXPECT_EQ(Between(second.out, "<tournamentUUID>", "<"), uuid);
     EXPECT_NE(Between(second.out, "<fileUUID>", "<"), Between(xml, "<fileUUID>", "<"));
     EXPECT_NE(second.err.find("wie in der Meldung vom"), std::string::npos) << second.err;
@@ -61,8 +62,10 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
     const std::string given = "0f8fad5b-d9cb-469f-a165-70867728950e";
     const auto named = RunProgram({report, "--format", "dsb-xml", "--turnier-uuid", given});
     ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_VALID_REPORT(named.out);
     EXPECT_EQ(Between(named.out, "<tournamentUUID>", "<"), given);
     const auto kept = RunProgram({report, "--format", "dsb-xml"});
+    EXPECT_VALID_REPORT(kept.out);
     EXPECT_EQ(Between(kept.out, "<tournamentUUID>", "<"), uuid);  // the report's own
     EXPECT_NE(kept.err.find("aus der eingelesenen Turniermeldung"), std::string::npos);
 }
@@ -104,7 +107,7 @@ TEST_F(DsbReportProgram, MissingValuesNamedAndRefusedUnderStreng) {
                   std::string::npos)
             << lenient.err;
     }
-    EXPECT_TRUE(std::filesystem::exists(report));
+    EXPECT_TRUE(std::filesystem::exists(report));  // without Beta's year: not valid, as said
 
     const auto noYears = RunProgram({trf, "--format", "dsb-xml", "--ohne-liste", "-o", report});
     EXPECT_EQ(noYears.status, 2);

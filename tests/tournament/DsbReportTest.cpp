@@ -474,7 +474,11 @@ TEST(DsbReport, WhatTheFilesLackIsNamed) {
     EXPECT_NE(report.notices[2].find("der Absender"), std::string::npos);
     EXPECT_NE(report.notices[3].find("Geburtsjahr fehlt für 1 Spieler"), std::string::npos);
     EXPECT_NE(report.notices[3].find("Nr. 2 Beta, Bernd"), std::string::npos);
-    EXPECT_EQ(report.xml.find("<dobYear></dobYear>"), std::string::npos);  // left out, not guessed
+    // Left out, not guessed: the report is not valid then, as the notice says.
+    EXPECT_EQ(report.xml.find("<dobYear></dobYear>"), std::string::npos);
+    if (::pavona::testing::DsbSchema() != nullptr) {
+        EXPECT_NE(::pavona::testing::SchemaErrors(report.xml).find("dobYear"), std::string::npos);
+    }
     EXPECT_NE(report.xml.find("<location></location>"), std::string::npos);
 
     const auto refused = [](const std::string& text, const std::string& message) {

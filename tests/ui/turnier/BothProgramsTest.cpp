@@ -12,6 +12,7 @@
 #include "engine/RuleSet.h"
 #include "lists/Database.h"
 #include "tests/app/Helpers.h"
+#include "tests/tournament/SchemaCheck.h"
 #include "tournament/DsbReport.h"
 #include "ui/turnier/Session.h"
 
@@ -82,6 +83,7 @@ TEST(BothPrograms, GiveTheSameReport) {
         "beispiel.xml", pavona::tournament::WriteDsbReport(
                             file, pavona::tournament::AssembleTournament(file, nullptr), written)
                             .xml);
+    EXPECT_VALID_REPORT(pavona::tournament::testing::ReadText(report));
     const Case cases[] = {
         {"the README's example as a report", report, players, std::nullopt, false, std::nullopt},
         {"the report and the DWZ list", report, "", std::nullopt, true, std::nullopt},

@@ -50,6 +50,7 @@ TEST_F(TurnierReport, DialogKeepsOrReplacesTheUuid) {
     const std::string remembered = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
     window->ExportReport(Path("erste.xml"), remembered, "");
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_VALID_REPORT(Read(Path("erste.xml")).toStdString());
 
     std::string shown;
     std::string replaced;
