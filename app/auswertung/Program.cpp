@@ -261,7 +261,8 @@ Die Turniermeldung schreiben (--format dsb-xml):
   Ohne jedes Geburtsjahr oder ohne gespielte Partie gibt es keine Meldung.
   Nicht aus den Dateien zu wissen: die Turnierart, wo 092 sie nicht nennt; ob ein Turnier
   hybrid war; die Altersklasse (ageClass wird nur aus einer eingelesenen Meldung
-  übernommen, ebenso url und notes).
+  übernommen, ebenso url und notes); ob die Elo der Turnierdatei die zum Turnierende
+  gültige ist, die fideRating verlangt.
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
