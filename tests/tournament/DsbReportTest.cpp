@@ -11,6 +11,7 @@
 #include "tests/base/Scratch.h"
 #include "tests/tournament/SchemaCheck.h"
 #include "tournament/Evaluation.h"
+#include "tournament/Forecasts.h"
 #include "tournament/TournamentUuids.h"
 
 namespace pavona::tournament {
@@ -207,6 +208,50 @@ TEST(DsbReport, RoundTripGivesTheSameEvaluation) {
         }
         ExpectSameLines(Json(back, c.players), expected);
         EXPECT_EQ(Written(back, c.players), xml);
+    }
+}
+
+// A tournament still running: the report has the rounds to come, so the forecast stays.
+TEST(DsbReport, RunningTournamentKeepsItsForecast) {
+    const std::string whole = ReadText(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026.trf");
+    std::string text;
+    for (std::string_view rest = whole; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        std::string line(rest.substr(0, end - 1));
+        if (line.starts_with("001")) {
+            line.resize(std::min<std::size_t>(line.size(), 91 + 5 * 10));  // five rounds played
+        }
+        text += line + "\n";
+        rest.remove_prefix(end);
+    }
+    const std::string players =
+        ReadText(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-spieler.csv");
+    const TrfFile trf = ReadTrf(text, "laufend.trf");
+    const std::string xml = Written(trf, players);
+    EXPECT_VALID_REPORT(xml);
+    const TrfFile back = ReadDsbReport(xml, "laufend.xml");
+    EvaluationOptions options;
+    options.withLists = false;
+    const PlayersFile csv = ReadPlayersCsv(players, "spieler.csv");
+    const auto forecast = [&](const TrfFile& file) {
+        const Evaluation e = EvaluateInputs(file, &csv, options);
+        return ForecastRemainingRounds(e.file, e.assembled.tournament, e.result, 2000);
+    };
+    const TournamentForecast before = forecast(trf);
+    const TournamentForecast after = forecast(back);
+    ASSERT_TRUE(before.running);
+    EXPECT_EQ(after.rounds, 7);
+    EXPECT_TRUE(after.running);
+    ASSERT_EQ(after.players.size(), before.players.size());
+    for (std::size_t i = 0; i < before.players.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after.players[i].remaining, before.players[i].remaining);
+        ASSERT_EQ(after.players[i].forecast.has_value(), before.players[i].forecast.has_value());
+        if (before.players[i].forecast) {
+            EXPECT_EQ(after.players[i].forecast->newRating, before.players[i].forecast->newRating);
+            EXPECT_EQ(after.players[i].forecast->pointsToReach,
+                      before.players[i].forecast->pointsToReach);
+        }
     }
 }
 

@@ -42,6 +42,17 @@ TEST_F(TurnierReport, WrittenAndOpenedToTheSameEvaluation) {
               Run({Trf(), QStringLiteral("--players"), Players(), QStringLiteral("--format"),
                    QStringLiteral("json"), QStringLiteral("--ohne-liste")}));
     EXPECT_EQ(Model().rowCount(), 17);
+
+    // A flawed report: the reader's message with its place, the tournament open before stays.
+    QByteArray twice = xml;
+    twice.replace("<tournamentPlayerNumber>2<", "<tournamentPlayerNumber>1<");
+    Write(Path("doppelt.xml"), twice);
+    window->OpenTrf(Path("doppelt.xml"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("doppelt.xml: Zeile ")) &&
+                errors[0].contains(QStringLiteral("Teilnehmernummer 1 steht schon")))
+        << errors[0].toStdString();
+    EXPECT_EQ(Model().rowCount(), 17);
 }
 
 // The menu's dialog shows the UUID remembered for the tournament; "Neue UUID" replaces it.
