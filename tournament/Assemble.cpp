@@ -67,9 +67,14 @@ TournamentFacts Facts(const TrfFile& trf) {
 void CheckDates(const TrfFile& trf, std::vector<std::string>& notices) {
     const auto lastRound = trf.LastRound();
     if (lastRound && trf.endDay && !(*lastRound == *trf.endDay)) {
-        notices.push_back(trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
-                          " (052) ist nicht der Tag der letzten Runde " + GermanDate(*lastRound) +
-                          " (132); es gilt die letzte Runde");
+        // The federation's report names its fields otherwise, and dates its games, not rounds.
+        notices.push_back(trf.report
+                              ? trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
+                                    " (endDate) ist nicht der Tag der letzten datierten Partie " +
+                                    GermanDate(*lastRound) + "; es gilt die letzte Partie"
+                              : trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
+                                    " (052) ist nicht der Tag der letzten Runde " +
+                                    GermanDate(*lastRound) + " (132); es gilt die letzte Runde");
     }
     const auto last = trf.LastDay();
     if (last && trf.startDay && DateKey(*trf.startDay) > DateKey(*last)) {

@@ -422,6 +422,19 @@ TEST(DsbReport, ReadAsTheTournamentTheRulesSee) {
     EXPECT_EQ(file.nationalRatings[0].startNumber, 1);
     EXPECT_EQ(file.players[1].rounds.size(), 3u);
     EXPECT_EQ(file.players[1].rounds[1].result, 'U');
+    EXPECT_TRUE(a.notices.empty());
+
+    // The last dated game before endDate: the last game decides, and that is said in the
+    // report's own terms.
+    std::string early(kFull);
+    early.replace(early.rfind("<date>2026-06-27</date>"), 23, "");
+    early.replace(early.rfind("<date>2026-06-27</date>"), 23, "<date>2026-06-21</date>");
+    const AssembledTournament e = AssembleTournament(ReadDsbReport(early, "früh.xml"), nullptr);
+    EXPECT_EQ(e.tournament.lastDay, (Date{2026, 6, 21}));
+    ASSERT_EQ(e.notices.size(), 1u);
+    EXPECT_NE(e.notices[0].find("(endDate) ist nicht der Tag der letzten datierten Partie"),
+              std::string::npos)
+        << e.notices[0];
 }
 
 // A small valid report; each case changes one piece of it.
