@@ -70,7 +70,7 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
     EXPECT_NE(kept.err.find("aus der eingelesenen Turniermeldung"), std::string::npos);
 }
 
-// Club code and membership number from the DWZ list where a player is found in it.
+// Club code, membership number and club from the DWZ list where a player is found in it.
 TEST_F(DsbReportProgram, ClubFromTheList) {
     const std::string db = dir_.File("w.sqlite");
     lists::Database(db).Import(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-dwz.zip");
@@ -80,6 +80,7 @@ TEST_F(DsbReportProgram, ClubFromTheList) {
     const std::string lindner = Between(listed.out, "<surname>Lindner</surname>", "</player>");
     EXPECT_EQ(Between(lindner, "<vkz>", "<"), "M0101");
     EXPECT_EQ(Between(lindner, "<numberClubMember>", "<"), "12");  // "0012" in the list
+    EXPECT_EQ(Between(lindner, "<club>", "<"), "SK Musterstadt 1920");
     const auto without = RunProgram({kTrf, "--db", db, "--ohne-liste", "--format", "dsb-xml"});
     EXPECT_EQ(without.out.find("<vkz>"), std::string::npos);
 }
