@@ -150,16 +150,6 @@ bool IsClubId(std::string_view text) {
            });
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 std::string_view SourceName(RatingSystem source) {
@@ -172,10 +162,6 @@ std::string GermanDate(std::string_view iso) {
     }
     return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
            std::string(iso.substr(0, 4));
-}
-
-std::string FoldName(std::string_view text) {
-    return base::NormalisedName(text);
 }
 
 std::filesystem::path DefaultDatabasePath() {
@@ -533,7 +519,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
 }
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
-    const std::string query = Trimmed(text);
+    const std::string query = std::string(base::Trim(text));
     if (IsClubId(query) || IsDigits(query)) {
         auto found = Lookup(query);
         if (found.size() > limit) {
@@ -545,12 +531,13 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
     std::string surname;
     std::string given;
     if (const std::size_t comma = query.find(','); comma != std::string::npos) {
-        surname = FoldName(query.substr(0, comma));
-        given = FoldName(query.substr(comma + 1));
+        surname = base::NormalisedName(query.substr(0, comma));
+        given = base::NormalisedName(query.substr(comma + 1));
     } else {
         const std::size_t blank = query.find_first_of(" \t");
-        surname = FoldName(query.substr(0, blank));
-        given = blank == std::string::npos ? std::string() : FoldName(query.substr(blank));
+        surname = base::NormalisedName(query.substr(0, blank));
+        given =
+            blank == std::string::npos ? std::string() : base::NormalisedName(query.substr(blank));
     }
     if (surname.empty() || limit == 0) {
         return {};
@@ -597,7 +584,7 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 }
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
-    const std::string text = Trimmed(id);
+    const std::string text = std::string(base::Trim(id));
     if (IsClubId(text)) {
         std::string code = text.substr(0, 5);
         for (char& c : code) {

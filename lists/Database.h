@@ -132,7 +132,8 @@ class Database {
     std::vector<Player> Lookup(std::string_view id) const;
     std::vector<Player> FindByFideId(std::int64_t fideId) const;
     std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
-    // Entries whose folded surname and given name are these (see FoldName).
+    // Entries whose folded surname and given name are these (base::NormalisedName, the one fold:
+    // the database stores it).
     std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
                                          std::optional<RatingSystem> source = {}) const;
 
@@ -142,9 +143,5 @@ class Database {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// A name part as the lists compare it: letters and digits only, lower case, ä = ae, ö = oe,
-// ü = ue, ß = ss, other accents dropped. "Müller" and "MUELLER" give "mueller".
-std::string FoldName(std::string_view text);
 
 }  // namespace pavona::lists

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 #include "lists/Readers.h"
 
@@ -269,16 +270,7 @@ class XmlList {
         const auto value = Number(name, 9999);
         return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
     }
-    std::string_view Trimmed() const {
-        std::string_view text = value_;
-        while (!text.empty() && std::strchr(" \t\r\n", text.front()) != nullptr) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr) {
-            text.remove_suffix(1);
-        }
-        return text;
-    }
+    std::string_view Trimmed() const { return base::Trim(value_); }
 
     void Store(std::string_view name) {
         Player& p = record_.player;
@@ -350,15 +342,7 @@ class XmlList {
         p.active = p.flags.find('i') == std::string::npos;
         const std::size_t comma = p.name.find(',');
         const std::string_view name = p.name;
-        const auto trim = [](std::string_view t) {
-            while (!t.empty() && t.front() == ' ') {
-                t.remove_prefix(1);
-            }
-            while (!t.empty() && t.back() == ' ') {
-                t.remove_suffix(1);
-            }
-            return std::string(t);
-        };
+        const auto trim = [](std::string_view t) { return std::string(base::Trim(t)); };
         record_.surname = trim(name.substr(0, comma));
         record_.given = comma == std::string::npos ? std::string() : trim(name.substr(comma + 1));
         block_.players.emplace_back(record_, Line());

@@ -10,26 +10,18 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 namespace pavona::lists {
 
 using base::InputError;
 using base::Quoted;
+using base::Trim;
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

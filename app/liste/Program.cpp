@@ -14,18 +14,13 @@
 namespace pavona::liste {
 
 using base::Quoted;
+using base::UsageError;
 using lists::Database;
 using lists::Player;
 
 namespace {
 
 constexpr std::string_view kProgram = "pavona-liste";
-
-class UsageError : public Error {
-  public:
-    explicit UsageError(const std::string& message)
-        : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
-};
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
@@ -268,11 +263,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--db") {
-            const std::string_view value = line.Value<UsageError>("--db");
-            if (value.empty()) {
-                throw UsageError("Zur Option --db fehlt der Dateiname");
-            }
-            o.databasePath = std::string(value);
+            o.databasePath = line.FileName("--db");
         } else if (arg == "--stand") {
             const std::string_view value = line.Value<UsageError>("--stand");
             const auto date = lists::IsoDate(value);
