@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "tournament/DsbReport.h"
 
 namespace pavona::tournament {
@@ -110,20 +111,6 @@ std::string German(XML_Error code) {
     }
 }
 
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Collapsed(std::string_view text) {
-    while (!text.empty() && IsXmlSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsXmlSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool Digits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -131,7 +118,7 @@ bool Digits(std::string_view text) {
 
 // xs:integer in a range: an optional "+", digits (leading zeros allowed).
 std::optional<std::int64_t> Integer(std::string_view text, std::int64_t min, std::int64_t max) {
-    text = Collapsed(text);
+    text = base::Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -163,7 +150,7 @@ std::string_view WithoutZone(std::string_view text) {
 }
 
 std::optional<Date> IsoDate(std::string_view text) {
-    text = WithoutZone(Collapsed(text));
+    text = WithoutZone(base::Trim(text));
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !Digits(text.substr(0, 4)) ||
         !Digits(text.substr(5, 2)) || !Digits(text.substr(8, 2))) {
         return std::nullopt;
@@ -351,7 +338,7 @@ class Reader {
             return;
         }
         if (ContentOf(stack_.back().name) != nullptr) {
-            if (!Collapsed(text).empty()) {
+            if (!base::Trim(text).empty()) {
                 Stop(Here(), "Text in <" + stack_.back().name + ">, wo nur Elemente stehen");
             }
             return;
@@ -459,7 +446,7 @@ class Reader {
 
     void Value(const Frame& frame, const std::string& parent) {
         const std::string& name = frame.name;
-        const std::string_view text = Collapsed(text_);
+        const std::string_view text = base::Trim(text_);
         const Place& at = frame.place;
         const auto bad = [&](const std::string& expected) {
             Stop(at, "Ungültiger Wert " + Quoted(text) + " in <" + name + "> (erwartet " +
@@ -775,7 +762,7 @@ bool LooksLikeXml(std::string_view bytes) {
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         return bytes.size() >= 4 && (bytes[2] == '<' || bytes[3] == '<');  // UTF-16
     }
-    bytes = Collapsed(bytes);
+    bytes = base::Trim(bytes);
     return !bytes.empty() && bytes.front() == '<';
 }
 
