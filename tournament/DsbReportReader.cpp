@@ -149,7 +149,7 @@ std::string_view WithoutZone(std::string_view text) {
     return text;
 }
 
-std::optional<Date> IsoDate(std::string_view text) {
+std::optional<Date> ParseIsoDate(std::string_view text) {
     text = WithoutZone(base::Trim(text));
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !Digits(text.substr(0, 4)) ||
         !Digits(text.substr(5, 2)) || !Digits(text.substr(8, 2))) {
@@ -160,12 +160,6 @@ std::optional<Date> IsoDate(std::string_view text) {
 
 int DateKey(const Date& d) {
     return d.year * 10000 + d.month * 100 + d.day;
-}
-
-std::string IsoText(const Date& d) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buffer;
 }
 
 // A game as read, before the players are known.
@@ -461,7 +455,7 @@ class Reader {
             return static_cast<int>(*v);
         };
         const auto date = [&]() -> std::optional<Date> {
-            const auto d = IsoDate(text);
+            const auto d = ParseIsoDate(text);
             if (!d) {
                 bad("ein Datum JJJJ-MM-TT");
             }
@@ -560,12 +554,12 @@ class Reader {
             }
             p.birthYear = std::stoi(std::string(year));
         } else if (name == "dobDate") {
-            const auto d = IsoDate(text);
+            const auto d = ParseIsoDate(text);
             if (!d) {
                 bad("ein Datum JJJJ-MM-TT");
                 return;
             }
-            p.birthDate = IsoText(*d);
+            p.birthDate = IsoDate(*d);
         } else if (name == "vkz") {
             if (text.size() != 5 || !std::all_of(text.begin(), text.end(), [](char c) {
                     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||

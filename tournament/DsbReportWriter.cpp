@@ -23,12 +23,6 @@ int DateKey(const Date& d) {
     return d.year * 10000 + d.month * 100 + d.day;
 }
 
-std::string Iso(const Date& d) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buffer;
-}
-
 class Xml {
   public:
     void Open(std::string_view name) {
@@ -422,8 +416,8 @@ DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembl
     x.Element("tournamentType", TournamentType(file));
     x.Element("timecontrol", file.timeControl);
     x.Element("rounds", std::to_string(std::clamp(assembled.facts.rounds, 1, 999)));
-    x.Element("startDate", Iso(dates->first));
-    x.Element("endDate", Iso(dates->second));
+    x.Element("startDate", IsoDate(dates->first));
+    x.Element("endDate", IsoDate(dates->second));
     x.Element("location", file.place);
     if (file.report) {
         x.Optional("url", file.report->url);
@@ -508,7 +502,7 @@ DsbReport WriteDsbReport(const TrfFile& file, const AssembledTournament& assembl
         // An unplayed game's date outside the played ones would put it outside the tournament.
         if (g.date && DateKey(*g.date) >= DateKey(dates->first) &&
             DateKey(*g.date) <= DateKey(dates->second)) {
-            x.Element("date", Iso(*g.date));
+            x.Element("date", IsoDate(*g.date));
         }
         if (g.white != nullptr) {
             x.Element("tournamentPlayerNumberWhite", std::to_string(g.white->startNumber));

@@ -27,12 +27,6 @@ struct Entry {
     std::string day;
 };
 
-std::string Iso(const Date& d) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buffer;
-}
-
 std::string Field(std::string text) {
     for (char& c : text) {
         if (c == '\t' || c == '\n' || c == '\r') {
@@ -49,7 +43,7 @@ Entry KeyOf(const TrfFile& file) {
         std::filesystem::weakly_canonical(std::filesystem::absolute(file.fileName), error);
     e.path = error ? file.fileName : path.string();
     const auto dates = PlayedDates(file);
-    e.start = dates ? Iso(dates->first) : file.startDay ? Iso(*file.startDay) : "";
+    e.start = dates ? IsoDate(dates->first) : file.startDay ? IsoDate(*file.startDay) : "";
     e.place = file.place;
     e.name = file.name;
     return e;
@@ -91,8 +85,8 @@ std::vector<Entry> Load(const std::filesystem::path& store) {
 std::string Today() {
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     const std::chrono::year_month_day d{today};
-    return Iso({static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-                static_cast<int>(static_cast<unsigned>(d.day()))});
+    return IsoDate({static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                    static_cast<int>(static_cast<unsigned>(d.day()))});
 }
 
 std::string GermanIso(const std::string& iso) {

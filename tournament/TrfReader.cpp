@@ -522,6 +522,12 @@ std::string GermanDate(const Date& d) {
     return buffer;
 }
 
+std::string IsoDate(const Date& d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buffer;
+}
+
 TrfFile ReadTrf(std::string_view bytes, std::string_view fileName) {
     TrfFile file;
     file.fileName = std::string(fileName);

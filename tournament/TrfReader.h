@@ -116,5 +116,7 @@ std::optional<Date> ParseDate(std::string_view text);
 
 // "21.06.2026".
 std::string GermanDate(const Date& d);
+// "2026-06-21".
+std::string IsoDate(const Date& d);
 
 }  // namespace pavona::tournament

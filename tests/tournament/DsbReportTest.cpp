@@ -140,12 +140,6 @@ std::pair<std::string, std::string> Generated(unsigned seed, int players, int ro
     return {trf, csv};
 }
 
-std::string Iso(const Date& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // The first line where two texts differ, rather than both texts whole.
 void ExpectSameLines(const std::string& actual, const std::string& expected) {
     std::size_t line = 1;
@@ -203,7 +197,7 @@ TEST(DsbReport, RoundTripGivesTheSameEvaluation) {
             const std::string none = "\"" + std::string(key) + "\": null";
             if (!given && expected.find(none) != std::string::npos) {
                 expected.replace(expected.find(none), none.size(),
-                                 "\"" + std::string(key) + "\": \"" + Iso(*day) + "\"");
+                                 "\"" + std::string(key) + "\": \"" + IsoDate(*day) + "\"");
             }
         }
         ExpectSameLines(Json(back, c.players), expected);
