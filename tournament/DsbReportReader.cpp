@@ -411,11 +411,11 @@ class Reader {
         const bool hasWhite = frame.seen.contains("tournamentPlayerNumberWhite");
         const bool hasBlack = frame.seen.contains("tournamentPlayerNumberBlack");
         if (hasWhite == g.noneWhite || hasBlack == g.noneBlack) {
-            Stop(Here(), std::string("In <game> fehlt ") +
+            Stop(Here(), std::string("In <game> muss genau eins von ") +
                              (hasWhite == g.noneWhite
-                                  ? "<tournamentPlayerNumberWhite> oder <noneWhitePlayer>"
-                                  : "<tournamentPlayerNumberBlack> oder <noneBlackPlayer>") +
-                             ", genau eins von beiden");
+                                  ? "<tournamentPlayerNumberWhite> und <noneWhitePlayer>"
+                                  : "<tournamentPlayerNumberBlack> und <noneBlackPlayer>") +
+                             " stehen");
             return;
         }
         if (g.noneWhite && g.noneBlack) {

@@ -487,6 +487,8 @@ TEST(DsbReport, FaultsNamedWithTheirPlace) {
                  "tournamentPlayerNumberBlack>2</tournamentPlayerNumberBlack>",
                  "<noneWhitePlayer>true</noneWhitePlayer><noneBlackPlayer>true</noneBlackPlayer>"),
          "ohne Spieler", 12},
+        {Changed("<tournamentPlayerNumberBlack>2</tournamentPlayerNumberBlack>", ""),
+         "genau eins von <tournamentPlayerNumberBlack> und <noneBlackPlayer>", 12},
         {Changed("<label>T</label>", ""), "In <tournament> fehlt <label>", 6},
         {Changed("<location>O</location>", "<location>O</location><ort>X</ort>"),
          "Unbekanntes Element <ort>", 6},
