@@ -1,5 +1,5 @@
 # The layers' includes: base/ is the bottom (no Qt, nothing else of ours); engine/, settings/,
-# tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the engine knows neither the
+# tournament/, lists/ and card/ are plain C++ (no Qt, nothing of ui/); the engine knows neither the
 # settings nor the programs; the tournament program is plain C++ too; the toolkit knows no
 # window of the program. Outside the engine no code tells the rule sets apart by their id: it
 # asks the set's registry row. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
@@ -41,6 +41,9 @@ check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")
 check_dir(engine "[<\"](settings|app)/" "engine/ includes neither settings/ nor app/")
 check_dir(app/auswertung "${qt_or_ui}" "app/auswertung/ includes neither Qt nor ui/")
 check_dir(lists "${qt_or_ui}|[<\"]app/" "lists/ includes neither Qt nor ui/ nor app/")
+check_dir(card "${qt_or_ui}|[<\"]app/" "card/ includes neither Qt nor ui/ nor app/")
+check_dir(tournament "[<\"]card/" "tournament/ includes nothing of card/")
+check_dir(lists "[<\"]card/" "lists/ includes nothing of card/")
 check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
 
 set(branch "(==|!=|case)[ \t]*(pavona::)?RuleSetId::")
@@ -48,6 +51,7 @@ check_code(ui "${branch}" "ask the rule set's row instead of its id")
 check_code(app "${branch}" "ask the rule set's row instead of its id")
 check_code(tournament "${branch}" "ask the rule set's row instead of its id")
 check_code(lists "${branch}" "ask the rule set's row instead of its id")
+check_code(card "${branch}" "ask the rule set's row instead of its id")
 
 if(failures)
     list(JOIN failures "\n" text)
