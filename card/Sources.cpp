@@ -1,0 +1,306 @@
+#include "card/Sources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "lists/Fill.h"
+#include "lists/Match.h"
+#include "settings/ProfileFile.h"
+#include "settings/StoreEntry.h"
+#include "tournament/Assemble.h"
+#include "tournament/PlayersCsv.h"
+#include "tournament/TrfReader.h"
+
+namespace pavona::card {
+
+namespace {
+
+// Tournament files are a few hundred kilobytes; this guards against reading a disk image.
+constexpr std::size_t kMaxInput = 64u << 20;
+
+std::string ReadInput(const std::string& path) {
+    std::string data;
+    if (const int error = base::ReadWhole(path, kMaxInput, data); error != 0) {
+        throw base::FileError("Die Datei %s kann nicht gelesen werden", path, error);
+    }
+    return data;
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// IDs compare without case, blanks and leading zeros of the membership number.
+std::string IdKey(std::string_view id) {
+    std::string out;
+    for (char c : base::Trim(id)) {
+        if (c != ' ') {
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    const std::size_t dash = out.find('-');
+    if (dash != std::string::npos) {
+        std::size_t digits = dash + 1;
+        while (digits + 1 < out.size() && out[digits] == '0') {
+            ++digits;
+        }
+        out.erase(dash + 1, digits - dash - 1);
+    }
+    return out;
+}
+
+std::string Describe(const PlayerKey& key) {
+    if (!key.name.empty()) {
+        return base::Quoted(key.name) +
+               (key.birthYear ? " (geboren " + std::to_string(*key.birthYear) + ")" : "");
+    }
+    if (!key.fideId.empty()) {
+        return "mit der FIDE-ID " + key.fideId;
+    }
+    return key.ids.empty() ? "ohne Angaben" : "mit der ID " + key.ids.front();
+}
+
+}  // namespace
+
+PlayerKey KeyFromText(std::string_view text) {
+    const std::string t(base::Trim(text));
+    if (t.empty()) {
+        throw Error("Der Spieler fehlt: eine ID oder „Name, Vorname“ angeben");
+    }
+    PlayerKey key;
+    if (t.find(',') != std::string::npos) {
+        key.name = t;
+    } else if (AllDigits(t)) {
+        key.fideId = t;
+        key.ids.push_back(t);
+    } else {
+        key.ids.push_back(t);
+    }
+    return key;
+}
+
+std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& key) {
+    std::vector<lists::Player> found;
+    for (const std::string& id : key.ids) {
+        for (lists::Player& p : db.Lookup(id)) {
+            if (p.source == lists::RatingSystem::Dwz) {
+                found.push_back(std::move(p));
+            }
+        }
+        if (!found.empty()) {
+            break;
+        }
+    }
+    if (found.empty() && !key.fideId.empty()) {
+        for (lists::Player& p : db.Lookup(key.fideId)) {
+            if (p.source == lists::RatingSystem::Dwz) {
+                found.push_back(std::move(p));
+            }
+        }
+    }
+    if (found.empty() && !key.name.empty()) {
+        lists::Wanted wanted;
+        wanted.name = key.name;
+        wanted.birthYear = key.birthYear;
+        const lists::ListMatch m = lists::MatchPlayer(db, lists::RatingSystem::Dwz, wanted);
+        if (m.outcome == lists::ListMatch::Outcome::Ambiguous) {
+            throw Error("Der Spieler " + Describe(key) + " steht mehrfach mit verschiedenen Werten "
+                        "in der DWZ-Liste; bitte mit seiner ID angeben");
+        }
+        if (m.outcome == lists::ListMatch::Outcome::Found) {
+            found.push_back(m.player);
+        }
+    }
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    // Club rows of one person carry the same values.
+    const lists::Player& p = found.front();
+    for (const lists::Player& q : found) {
+        if (q.dwz != p.dwz || q.index != p.index || q.birthYear != p.birthYear ||
+            lists::FoldName(q.name) != lists::FoldName(p.name)) {
+            throw Error("Zur ID " + (key.ids.empty() ? key.fideId : key.ids.front()) +
+                        " passen verschiedene Spieler der DWZ-Liste (" + p.name + ", " + q.name +
+                        ")");
+        }
+    }
+    ListEntry e;
+    e.key.name = p.name;
+    e.key.birthYear = p.birthYear;
+    if (p.fideId) {
+        e.key.fideId = std::to_string(*p.fideId);
+    }
+    for (const lists::Player& q : found) {
+        if (!q.id.empty()) {
+            e.key.ids.push_back(q.id);
+        }
+    }
+    if (!p.personId.empty()) {
+        e.key.ids.push_back(p.personId);
+    }
+    if (!p.federationId.empty()) {
+        e.key.ids.push_back(p.federationId);
+    }
+    e.start.dwz = p.dwz;
+    e.start.index = p.dwz ? p.index : std::nullopt;
+    e.start.birthYear = p.birthYear;
+    e.start.listDate = ParseDay(p.listDate);
+    if (p.lastEvaluationWeek) {
+        e.start.lastEvaluation = SundayOfWeek(*p.lastEvaluationWeek);
+    }
+    if (p.dwz && e.start.listDate) {
+        e.official = {*e.start.listDate, *p.dwz, p.index,
+                      "DWZ-Liste vom " + lists::GermanDate(p.listDate)};
+    }
+    return e;
+}
+
+FileEvent EventFromFiles(const std::string& path, const std::string& playersPath,
+                         const PlayerKey& key,
+                         const std::optional<std::filesystem::path>& database) {
+    const tournament::TrfFile trf = tournament::ReadTrf(ReadInput(path), path);
+    std::optional<tournament::PlayersFile> players;
+    if (!playersPath.empty()) {
+        players = tournament::ReadPlayersCsv(ReadInput(playersPath), playersPath);
+    }
+    tournament::AssembledTournament assembled =
+        tournament::AssembleTournament(trf, players ? &*players : nullptr);
+    FileEvent out;
+    out.notices = assembled.notices;
+    const std::optional<Date> last = trf.LastDay();
+    if (!last) {
+        throw Error(path + ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
+                           "Rundendaten in 132)");
+    }
+    const RuleSetId rules = RuleSetForDate(last->year, last->month, last->day);
+    if (database) {
+        lists::ListFill fill = lists::FillFromLists(*database, rules, trf, assembled);
+        out.notices.insert(out.notices.end(), fill.notices.begin(), fill.notices.end());
+    }
+    // The player: by FIDE ID, by an ID of the national record, by name and year of birth.
+    std::vector<int> byFide;
+    std::vector<int> byId;
+    std::vector<int> byName;
+    const auto& tp = assembled.tournament.players;
+    for (std::size_t i = 0; i < tp.size(); ++i) {
+        if (!key.fideId.empty() && tp[i].fideId == key.fideId) {
+            byFide.push_back(static_cast<int>(i));
+        }
+        if (!key.name.empty() && key.birthYear && tp[i].birthYear == key.birthYear &&
+            base::NormalisedName(tp[i].name) == base::NormalisedName(key.name)) {
+            byName.push_back(static_cast<int>(i));
+        }
+    }
+    for (const tournament::TrfNationalRating& n : trf.nationalRatings) {
+        for (const std::string& id : key.ids) {
+            if (!n.nationalId.empty() && IdKey(n.nationalId) == IdKey(id)) {
+                for (std::size_t i = 0; i < tp.size(); ++i) {
+                    if (tp[i].startNumber == n.startNumber &&
+                        std::find(byId.begin(), byId.end(), static_cast<int>(i)) == byId.end()) {
+                        byId.push_back(static_cast<int>(i));
+                    }
+                }
+            }
+        }
+    }
+    const std::vector<int>& found = !byFide.empty() ? byFide : (!byId.empty() ? byId : byName);
+    if (found.size() > 1) {
+        throw Error(path + ": der Spieler " + Describe(key) + " steht " +
+                    std::to_string(found.size()) + "-mal in der Datei");
+    }
+    if (found.empty()) {
+        std::string why = path + ": der Spieler " + Describe(key) + " steht nicht in der Datei";
+        if (!key.name.empty() && !key.birthYear) {
+            why += " (über den Namen wird nur mit Geburtsjahr gesucht: es wird nicht geraten)";
+        }
+        throw Error(why);
+    }
+    Event& e = out.event;
+    e.name = trf.name.empty() ? base::BaseName(path) : trf.name;
+    e.firstDay = trf.startDay;
+    e.lastDay = last;
+    e.player = found.front();
+    e.tournament = std::make_shared<const Tournament>(std::move(assembled.tournament));
+    e.source = path;
+    return out;
+}
+
+std::vector<TypedGame> SpreadPoints(const std::vector<int>& opponents, double points) {
+    const int games = static_cast<int>(opponents.size());
+    const int w2 = static_cast<int>(points * 2);
+    if (w2 < 0 || w2 > 2 * games || w2 != points * 2) {
+        throw Error("Die Punkte " + base::GermanNumber(points, 1) + " passen nicht zu " +
+                    std::to_string(games) + " Partien (ganze oder halbe Punkte von 0 bis zur Zahl "
+                                            "der Partien)");
+    }
+    std::vector<TypedGame> out;
+    int left = w2;
+    for (int r : opponents) {
+        if (r < 1 || r > 3000) {
+            throw Error("Die Wertungszahl " + std::to_string(r) +
+                        " eines Gegners liegt nicht zwischen 1 und 3000");
+        }
+        const int here = std::min(left, 2);
+        out.push_back({r, here / 2.0});
+        left -= here;
+    }
+    return out;
+}
+
+Event EventFromStore(const std::string& iniPath, std::string_view entry, const Date& lastDay,
+                     double points) {
+    if (!base::Readable(iniPath)) {
+        throw Error("Die Datei " + base::Quoted(iniPath) + " kann nicht gelesen werden");
+    }
+    const settings::ProfileFile file(iniPath);
+    const std::vector<std::string> names = file.ReadSection(settings::kStoreSection);
+    const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+        return n.size() == entry.size() &&
+               std::equal(n.begin(), n.end(), entry.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+    if (it == names.end()) {
+        throw Error("Der Eintrag " + base::Quoted(entry) + " steht nicht (mehr) im Speicher von " +
+                    iniPath);
+    }
+    const settings::EntryContents contents =
+        settings::ReadEntry(file.ReadString(settings::kStoreSection, *it, ""));
+    std::vector<int> opponents;
+    for (const auto& [field, text] : contents.opponents) {
+        const std::string_view t = base::Trim(text);
+        if (t.empty()) {
+            continue;
+        }
+        const std::optional<int> r = base::ParseWhole(t);
+        if (!r || *r == 0) {
+            continue;
+        }
+        opponents.push_back(*r);
+    }
+    if (opponents.empty()) {
+        throw Error("Der Eintrag " + base::Quoted(entry) + " hat keine Gegner");
+    }
+    Event e;
+    e.name = *it;
+    e.lastDay = lastDay;
+    e.games = SpreadPoints(opponents, points);
+    e.source = "Pavona2.ini: " + *it;
+    return e;
+}
+
+std::optional<Date> ParseDay(std::string_view text) {
+    const std::optional<Date> d = tournament::ParseDate(base::Trim(text));
+    if (!d || d->month < 1 || d->month > 12 || d->day < 1 || d->day > 31 || d->year < 1900) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+}  // namespace pavona::card
