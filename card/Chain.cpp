@@ -45,7 +45,8 @@ bool StillCarried(const CarriedGame& g, const Date& day) {
 int GamesOf(const Event& e) {
     if (e.tournament && e.player >= 0 &&
         e.player < static_cast<int>(e.tournament->players.size())) {
-        return static_cast<int>(e.tournament->players[static_cast<std::size_t>(e.player)].games.size());
+        return static_cast<int>(
+            e.tournament->players[static_cast<std::size_t>(e.player)].games.size());
     }
     return static_cast<int>(e.games.size());
 }
@@ -149,12 +150,12 @@ State StartState(const Start& start) {
 
 bool IsCounted(const Start& start, const Event& event) {
     switch (event.state) {
-    case EventState::Counted:
-        return true;
-    case EventState::Pending:
-        return false;
-    case EventState::Auto:
-        break;
+        case EventState::Counted:
+            return true;
+        case EventState::Pending:
+            return false;
+        case EventState::Auto:
+            break;
     }
     return start.lastEvaluation && event.lastDay &&
            DayNumber(*event.lastDay) <= DayNumber(*start.lastEvaluation);
@@ -295,8 +296,8 @@ void Step(State& s, const Event& e, int eventIndex, std::vector<Row>& rows) {
             if (i < carried.size()) {
                 s.leftover.push_back(carried[i]);
             } else {
-                s.leftover.push_back({r.leftover[i].opponentRating, r.leftover[i].points, day,
-                                      info.earlierScale});
+                s.leftover.push_back(
+                    {r.leftover[i].opponentRating, r.leftover[i].points, day, info.earlierScale});
             }
         }
     }

@@ -86,8 +86,8 @@ enum class RowKind {
 
 struct Row {
     RowKind kind = RowKind::Event;
-    int number = 0;    // the evaluated events counted from 1; 0 for other rows
-    int event = -1;    // index into Card::events; -1 for the lift
+    int number = 0;  // the evaluated events counted from 1; 0 for other rows
+    int event = -1;  // index into Card::events; -1 for the lift
     Date lastDay;
     std::string name;
     RuleSetId rules = RuleSetId::Wo2026;
@@ -102,7 +102,7 @@ struct Row {
     std::optional<int> indexAfter;
     std::optional<int> change;  // after - before where both exist
     bool firstRating = false;
-    int leftoverAfter = 0;  // games carried on without a first rating
+    int leftoverAfter = 0;    // games carried on without a first rating
     int leftoverDropped = 0;  // carried games older than two years, dropped before the event
     bool sameDayAsNeighbour = false;  // another event ends on the same day
 };

@@ -52,15 +52,25 @@ struct Columns {
     std::vector<std::vector<std::string>> rows;
 };
 
-const std::vector<std::string> kHeader = {"Nr",       "Letzter Tag", "Turnier",  "Regelwerk",
-                                          "Partien",  "Punkte",      "Erwartet", "E/K",
-                                          "Leistung", "Vorher",      "Nachher",  "Diff",
-                                          "Bemerkung"};
+const std::vector<std::string> kHeader = {
+    "Nr",  "Letzter Tag", "Turnier", "Regelwerk", "Partien", "Punkte",   "Erwartet",
+    "E/K", "Leistung",    "Vorher",  "Nachher",   "Diff",    "Bemerkung"};
 
 std::vector<std::string> Cells(const Row& row) {
     if (row.kind == RowKind::Counted) {
-        return {"",  GermanDay(row.lastDay), row.name, std::string(Info(row.rules).name),
-                std::to_string(row.games), "", "", "", "", "", "", "", Remark(row)};
+        return {"",
+                GermanDay(row.lastDay),
+                row.name,
+                std::string(Info(row.rules).name),
+                std::to_string(row.games),
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                Remark(row)};
     }
     const bool lift = row.kind == RowKind::Lift;
     return {row.number > 0 ? std::to_string(row.number) : "",
@@ -82,29 +92,29 @@ std::string JsonString(std::string_view s) {
     std::string out = "\"";
     for (const char c : s) {
         switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += c;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                    out += esc;
+                } else {
+                    out += c;
+                }
         }
     }
     return out + "\"";
@@ -125,12 +135,12 @@ std::string JsonInt(std::optional<int> v) {
 
 std::string_view KindKey(RowKind k) {
     switch (k) {
-    case RowKind::Counted:
-        return "gewertet";
-    case RowKind::Lift:
-        return "anhebung";
-    case RowKind::Event:
-        break;
+        case RowKind::Counted:
+            return "gewertet";
+        case RowKind::Lift:
+            return "anhebung";
+        case RowKind::Event:
+            break;
     }
     return "turnier";
 }
@@ -153,21 +163,21 @@ std::string GermanDay(const Date& d) {
 std::string Remark(const Row& row) {
     std::vector<std::string> parts;
     switch (row.kind) {
-    case RowKind::Counted:
-        parts.emplace_back("bereits gewertet");
-        break;
-    case RowKind::Lift:
-        parts.emplace_back("Anhebung");
-        break;
-    case RowKind::Event:
-        if (row.firstRating) {
-            parts.emplace_back("Erstbewertung");
-        } else if (!row.ratingBefore) {
-            parts.emplace_back("keine Erstbewertung");
-        } else if (row.games == 0) {
-            parts.emplace_back("keine gewertete Partie");
-        }
-        break;
+        case RowKind::Counted:
+            parts.emplace_back("bereits gewertet");
+            break;
+        case RowKind::Lift:
+            parts.emplace_back("Anhebung");
+            break;
+        case RowKind::Event:
+            if (row.firstRating) {
+                parts.emplace_back("Erstbewertung");
+            } else if (!row.ratingBefore) {
+                parts.emplace_back("keine Erstbewertung");
+            } else if (row.games == 0) {
+                parts.emplace_back("keine gewertete Partie");
+            }
+            break;
     }
     if (row.leftoverDropped > 0) {
         parts.push_back(std::to_string(row.leftoverDropped) + " Restpartien verfallen");
@@ -185,8 +195,7 @@ std::string Remark(const Row& row) {
     return out;
 }
 
-std::string OfficialDifference(const Card& card, const ChainResult& chain,
-                               const OfficialValue& v) {
+std::string OfficialDifference(const Card& card, const ChainResult& chain, const OfficialValue& v) {
     const std::optional<int> mine = ValueOn(card, chain, v.date);
     if (mine == std::optional<int>(v.dwz)) {
         return "";
@@ -229,11 +238,10 @@ std::string FormatText(const CardReport& r) {
     }
     const std::vector<bool> right = {true, false, false, false, true, true, true,
                                      true, true,  true,  true,  true, false};
-    std::string out = "Spielerkarte: " + (r.card.player.empty() ? "ohne Namen" : r.card.player) +
-                      "\n";
-    out += "Start:   " + RatingIndex(r.card.start.dwz, r.card.start.fromFide
-                                                          ? std::optional<int>(6)
-                                                          : r.card.start.index);
+    std::string out =
+        "Spielerkarte: " + (r.card.player.empty() ? "ohne Namen" : r.card.player) + "\n";
+    out += "Start:   " + RatingIndex(r.card.start.dwz, r.card.start.fromFide ? std::optional<int>(6)
+                                                                             : r.card.start.index);
     if (r.card.start.fromFide) {
         out += " (FIDE-Elo, Index 6)";
     }
@@ -334,8 +342,8 @@ std::string FormatJson(const CardReport& r) {
     for (const Row& row : r.chain.rows) {
         out += first ? "\n" : ",\n";
         first = false;
-        out += "    {\"art\": " + JsonString(KindKey(row.kind)) +
-               ", \"nr\": " + JsonInt(row.number > 0 ? std::optional<int>(row.number) : std::nullopt) +
+        out += "    {\"art\": " + JsonString(KindKey(row.kind)) + ", \"nr\": " +
+               JsonInt(row.number > 0 ? std::optional<int>(row.number) : std::nullopt) +
                ", \"letzterTag\": " + JsonString(IsoDay(row.lastDay)) +
                ", \"name\": " + JsonString(row.name) +
                ", \"regelwerk\": " + JsonString(Info(row.rules).key) +
@@ -379,8 +387,8 @@ std::string FormatJson(const CardReport& r) {
         for (const LateRow& l : r.late->rows) {
             out += (first ? "" : ", ");
             first = false;
-            out += "{\"name\": " + JsonString(l.name) + ", \"vorher\": " +
-                   JsonInt(l.ratingBefore) + ", \"nachher\": " + JsonInt(l.ratingAfter) + "}";
+            out += "{\"name\": " + JsonString(l.name) + ", \"vorher\": " + JsonInt(l.ratingBefore) +
+                   ", \"nachher\": " + JsonInt(l.ratingAfter) + "}";
         }
         out += "], \"ergebnisVorher\": " + JsonInt(r.late->finalBefore) +
                ", \"ergebnisNachher\": " + JsonInt(r.late->finalAfter) + "}";
@@ -398,12 +406,12 @@ std::string FormatJson(const CardReport& r) {
 
 std::string FormatCard(Format format, const CardReport& report) {
     switch (format) {
-    case Format::Csv:
-        return FormatCsv(report);
-    case Format::Json:
-        return FormatJson(report);
-    case Format::Text:
-        break;
+        case Format::Csv:
+            return FormatCsv(report);
+        case Format::Json:
+            return FormatJson(report);
+        case Format::Text:
+            break;
     }
     return FormatText(report);
 }

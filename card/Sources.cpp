@@ -32,7 +32,8 @@ std::string ReadInput(const std::string& path) {
 }
 
 bool AllDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // IDs compare without case, blanks and leading zeros of the membership number.
@@ -109,7 +110,8 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
         wanted.birthYear = key.birthYear;
         const lists::ListMatch m = lists::MatchPlayer(db, lists::RatingSystem::Dwz, wanted);
         if (m.outcome == lists::ListMatch::Outcome::Ambiguous) {
-            throw Error("Der Spieler " + Describe(key) + " steht mehrfach mit verschiedenen Werten "
+            throw Error("Der Spieler " + Describe(key) +
+                        " steht mehrfach mit verschiedenen Werten "
                         "in der DWZ-Liste; bitte mit seiner ID angeben");
         }
         if (m.outcome == lists::ListMatch::Outcome::Found) {
@@ -174,8 +176,9 @@ FileEvent EventFromFiles(const std::string& path, const std::string& playersPath
     out.notices = assembled.notices;
     const std::optional<Date> last = trf.LastDay();
     if (!last) {
-        throw Error(path + ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
-                           "Rundendaten in 132)");
+        throw Error(path +
+                    ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
+                    "Rundendaten in 132)");
     }
     const RuleSetId rules = RuleSetForDate(last->year, last->month, last->day);
     if (database) {
@@ -235,8 +238,9 @@ std::vector<TypedGame> SpreadPoints(const std::vector<int>& opponents, double po
     const int w2 = static_cast<int>(points * 2);
     if (w2 < 0 || w2 > 2 * games || w2 != points * 2) {
         throw Error("Die Punkte " + base::GermanNumber(points, 1) + " passen nicht zu " +
-                    std::to_string(games) + " Partien (ganze oder halbe Punkte von 0 bis zur Zahl "
-                                            "der Partien)");
+                    std::to_string(games) +
+                    " Partien (ganze oder halbe Punkte von 0 bis zur Zahl "
+                    "der Partien)");
     }
     std::vector<TypedGame> out;
     int left = w2;

@@ -47,7 +47,8 @@ struct FileEvent {
     std::vector<std::string> notices;  // the readers', the lists', what the file lacks
 };
 FileEvent EventFromFiles(const std::string& path, const std::string& playersPath,
-                         const PlayerKey& key, const std::optional<std::filesystem::path>& database);
+                         const PlayerKey& key,
+                         const std::optional<std::filesystem::path>& database);
 
 // An entry of the store in Pavona2.ini (read, never written): its opponents, with the points
 // and the day given for it. Throws Error when the file or the entry is not there (any more) or

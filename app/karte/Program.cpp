@@ -371,12 +371,14 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
     key.birthYear = o.birthYear;
     std::optional<std::filesystem::path> database;
     if (o.withLists) {
-        database = o.databasePath.empty() ? std::filesystem::path() : std::filesystem::path(o.databasePath);
+        database = o.databasePath.empty() ? std::filesystem::path()
+                                          : std::filesystem::path(o.databasePath);
     }
     std::optional<card::ListEntry> entry;
     if (o.withLists) {
-        const std::filesystem::path path =
-            o.databasePath.empty() ? lists::DefaultDatabasePath() : std::filesystem::path(o.databasePath);
+        const std::filesystem::path path = o.databasePath.empty()
+                                               ? lists::DefaultDatabasePath()
+                                               : std::filesystem::path(o.databasePath);
         if (!o.databasePath.empty() || std::filesystem::exists(path)) {
             const lists::Database db(path, lists::Database::Mode::ReadOnly);
             entry = card::FindInList(db, key);
@@ -424,35 +426,37 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
     for (const EventArgument& a : o.events) {
         card::Event e;
         switch (a.kind) {
-        case EventArgument::Kind::File: {
-            card::FileEvent f = card::EventFromFiles(a.text, a.playersPath, key, database);
-            for (std::string& n : f.notices) {
-                notices.push_back(std::move(n));
+            case EventArgument::Kind::File: {
+                card::FileEvent f = card::EventFromFiles(a.text, a.playersPath, key, database);
+                for (std::string& n : f.notices) {
+                    notices.push_back(std::move(n));
+                }
+                e = std::move(f.event);
+                if (a.lastDay) {
+                    e.lastDay = a.lastDay;
+                }
+                break;
             }
-            e = std::move(f.event);
-            if (a.lastDay) {
+            case EventArgument::Kind::Games:
+                e.games = ParseGames(a.text);
+                e.name = a.name.empty() ? "Partien von Hand" : a.name;
                 e.lastDay = a.lastDay;
-            }
-            break;
-        }
-        case EventArgument::Kind::Games:
-            e.games = ParseGames(a.text);
-            e.name = a.name.empty() ? "Partien von Hand" : a.name;
-            e.lastDay = a.lastDay;
-            break;
-        case EventArgument::Kind::Store:
-            if (!a.lastDay) {
-                throw Error("Zum Eintrag " + base::Quoted(a.text) + " fehlt der Tag (--am DATUM)");
-            }
-            if (!a.points) {
-                throw Error("Zum Eintrag " + base::Quoted(a.text) +
-                            " fehlen die Punkte (--punkte P): der Speicher hält nur die Gegner");
-            }
-            e = card::EventFromStore(o.iniPath, a.text, *a.lastDay, *a.points);
-            if (!a.name.empty()) {
-                e.name = a.name;
-            }
-            break;
+                break;
+            case EventArgument::Kind::Store:
+                if (!a.lastDay) {
+                    throw Error("Zum Eintrag " + base::Quoted(a.text) +
+                                " fehlt der Tag (--am DATUM)");
+                }
+                if (!a.points) {
+                    throw Error(
+                        "Zum Eintrag " + base::Quoted(a.text) +
+                        " fehlen die Punkte (--punkte P): der Speicher hält nur die Gegner");
+                }
+                e = card::EventFromStore(o.iniPath, a.text, *a.lastDay, *a.points);
+                if (!a.name.empty()) {
+                    e.name = a.name;
+                }
+                break;
         }
         if (a.firstDay) {
             e.firstDay = a.firstDay;
@@ -486,9 +490,8 @@ void Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (const std::string& n : notices) {
         err << kProgram << ": Hinweis: " << n << '\n';
     }
-    const std::string text =
-        card::FormatCard(o.format, card::CardReport{c, chain, target ? &*target : nullptr,
-                                                    late ? &*late : nullptr});
+    const std::string text = card::FormatCard(
+        o.format, card::CardReport{c, chain, target ? &*target : nullptr, late ? &*late : nullptr});
     if (o.outputPath.empty()) {
         out << text << std::flush;
         if (!out) {

@@ -33,10 +33,10 @@ struct Options {
     std::optional<int> birthYear;
     std::optional<int> startDwz;
     std::optional<int> startIndex;
-    bool startFromFide = false;  // --start-elo
-    bool startGiven = false;     // --start or --start-elo: no start from the lists
-    std::optional<Date> listDate;          // --stand
-    std::optional<Date> lastEvaluation;    // --letzte-auswertung
+    bool startFromFide = false;          // --start-elo
+    bool startGiven = false;             // --start or --start-elo: no start from the lists
+    std::optional<Date> listDate;        // --stand
+    std::optional<Date> lastEvaluation;  // --letzte-auswertung
     std::vector<EventArgument> events;
     std::optional<int> target;  // --ziel
     std::string planned;        // --geplant "1850 1920" or "7x1900"

@@ -90,7 +90,8 @@ TEST(Chain, EqualLastDaysByFirstDayThenName) {
     card.start.index = 77;
     card.start.birthYear = 1960;
     card.start.listDate = Date{2026, 8, 1};
-    card.events.push_back(Scored("A Schnellturnier", {2026, 9, 20}, kOpponentsB, 2.5, Date{2026, 9, 20}));
+    card.events.push_back(
+        Scored("A Schnellturnier", {2026, 9, 20}, kOpponentsB, 2.5, Date{2026, 9, 20}));
     card.events.push_back(Scored("Z Open", {2026, 9, 20}, kOpponentsH, 1, Date{2026, 9, 12}));
     ChainResult c = EvaluateChain(card);
     auto rows = EventRows(c);
@@ -128,7 +129,8 @@ TEST(Chain, LiftRowWhereEarlierRatingMeetsTheNewRules) {
     card.start.birthYear = 1980;
     card.start.listDate = Date{2026, 1, 1};
     card.events.push_back(Scored("Sommeropen", {2026, 6, 21}, {1800, 1850, 1750, 1900, 1700}, 2));
-    card.events.push_back(Scored("Frühjahrsopen", {2026, 5, 10}, {1650, 1550, 1600, 1700, 1500}, 3));
+    card.events.push_back(
+        Scored("Frühjahrsopen", {2026, 5, 10}, {1650, 1550, 1600, 1700, 1500}, 3));
     const ChainResult c = EvaluateChain(card);
     ASSERT_EQ(c.rows.size(), 3u);
     EXPECT_EQ(c.rows[0].kind, RowKind::Event);
@@ -159,7 +161,8 @@ TEST(Chain, NewPlayerFirstRatingFromCarriedGames) {
     Card card;
     card.start.birthYear = 1990;
     card.events.push_back(Typed("Vereinsblitz", {2026, 7, 5}, {1500, 1600, 1700}, {1, 0, 0.5}));
-    card.events.push_back(Typed("Stadtmeisterschaft", {2026, 9, 13}, {1550, 1650, 1450}, {0, 0.5, 1}));
+    card.events.push_back(
+        Typed("Stadtmeisterschaft", {2026, 9, 13}, {1550, 1650, 1450}, {0, 0.5, 1}));
     ChainResult c = EvaluateChain(card);
     ASSERT_EQ(c.rows.size(), 2u);
     EXPECT_FALSE(c.rows[0].ratingAfter);

@@ -1,0 +1,185 @@
+// pavona-karte on the command line, run in-process: a tournament file's row equal to
+// pavona-auswertung's for the player at the chain's rating, and the German refusals.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/auswertung/Program.h"
+#include "app/karte/Program.h"
+#include "settings/StoreEntry.h"
+#include "tests/base/Scratch.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+template <class MainFn>
+Outcome RunMain(MainFn main, const std::vector<std::string>& args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome o;
+    o.status = main(views, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+Outcome Karte(const std::vector<std::string>& args) {
+    return RunMain(pavona::karte::Main, args);
+}
+
+// A CSV's lines as fields; the header line is the one whose first field is first.
+std::vector<std::vector<std::string>> CsvTable(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream parts(line);
+        while (std::getline(parts, field, ';')) {
+            fields.push_back(field);
+        }
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::map<std::string, std::string> RowWhere(const std::string& csv, const std::string& header,
+                                            std::size_t column, const std::string& value) {
+    const auto table = CsvTable(csv);
+    std::vector<std::string> names;
+    for (const auto& line : table) {
+        if (!line.empty() && line[0] == header) {
+            names = line;
+        } else if (!names.empty() && line.size() > column && line[column] == value) {
+            std::map<std::string, std::string> row;
+            for (std::size_t i = 0; i < names.size() && i < line.size(); ++i) {
+                row[names[i]] = line[i];
+            }
+            return row;
+        }
+    }
+    return {};
+}
+
+const std::string kDocs = PAVONA_DOCS;
+
+// A store with one entry as Pavona2 saves it: no old rating, opponents 1500, 1600, 1700.
+std::string Store() {
+    std::array<std::string, 30> opponents;
+    opponents[0] = "1500";
+    opponents[1] = "1600";
+    opponents[2] = "1700";
+    return "[Daten]\nVereinsabend=" +
+           pavona::settings::BuildEntry("", opponents, {1980, 1, 1, 10}) + "\n";
+}
+
+class KarteProgram : public Scratch {};
+
+// Hartmann (1433-31, born 1975, of the example open) plays a typed tournament first, ending
+// 14.06.2026; his row of the open (28.06.2026) starts from what that left, and equals the row
+// pavona-auswertung gives him when his players file line says that rating and index.
+TEST_F(KarteProgram, FileRowEqualsTheTournamentProgramsRow) {
+    const Outcome card = Karte({"--spieler", "Hartmann, Sven", "--geburtsjahr", "1975", "--start",
+                                "1433-31", "--stand", "2026-07-01", "--ohne-liste", "--partien",
+                                "1500:1 1500:1 1500:1 1400:1 1450:0,5", "--am", "14.06.2026",
+                                kDocs + "/stadtmeisterschaft-2026.trf", "--players",
+                                kDocs + "/stadtmeisterschaft-2026-spieler.csv", "--format", "csv"});
+    ASSERT_EQ(card.status, 0) << card.err;
+    const auto first = RowWhere(card.out, "Nr", 0, "1");
+    const auto open = RowWhere(card.out, "Nr", 0, "2");
+    ASSERT_FALSE(open.empty()) << card.out;
+    EXPECT_EQ(open.at("Vorher"), first.at("Nachher"));
+    const std::string before = open.at("Vorher");  // "1481-32"
+    const std::size_t dash = before.find('-');
+    ASSERT_NE(dash, std::string::npos);
+    EXPECT_EQ(before.substr(dash + 1), "32");
+
+    std::string players = *Get(kDocs + "/stadtmeisterschaft-2026-spieler.csv");
+    const std::string line = "Hartmann, Sven;24630204;1433;31;";
+    const std::size_t at = players.find(line);
+    ASSERT_NE(at, std::string::npos);
+    players.replace(at, line.size(),
+                    "Hartmann, Sven;24630204;" + before.substr(0, dash) + ";" +
+                        before.substr(dash + 1) + ";");
+    Put(At("spieler.csv"), players);
+    const Outcome whole =
+        RunMain(pavona::auswertung::Main,
+                {kDocs + "/stadtmeisterschaft-2026.trf", "--players", At("spieler.csv"),
+                 "--ohne-liste", "--format", "csv"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto row = RowWhere(whole.out, "Nr", 1, "Hartmann, Sven");
+    ASSERT_FALSE(row.empty()) << whole.out;
+    EXPECT_EQ(row.at("Alt"), before.substr(0, dash));
+    EXPECT_EQ(open.at("Partien"), row.at("Partien"));
+    EXPECT_EQ(open.at("Punkte"), row.at("Punkte"));
+    EXPECT_EQ(open.at("Erwartet"), row.at("Erwartet"));
+    EXPECT_EQ(open.at("E/K"), row.at("K"));
+    EXPECT_EQ(open.at("Leistung"), row.at("Leistung"));
+    EXPECT_EQ(open.at("Nachher"), row.at("Neu") + "-33");
+}
+
+TEST_F(KarteProgram, RefusesWithAGermanMessage) {
+    const std::string trf = kDocs + "/stadtmeisterschaft-2026.trf";
+    Put(At("Pavona2.ini"), Store());
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--spieler", "Niemand, Nils", "--geburtsjahr", "1970", "--ohne-liste", trf},
+         "„Niemand, Nils“ (geboren 1970) steht nicht in der Datei"},
+        {{"--spieler", "Hartmann, Sven", "--ohne-liste", trf}, "nur mit Geburtsjahr"},
+        {{"--spieler", "24630204", "--ohne-liste", "--start", "-45", trf}, "ohne DWZ"},
+        {{"--spieler", "24630204", "--ohne-liste", "--start", "1500"}, "fehlt der Index"},
+        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--partien", "1500:1"},
+         "hat kein Datum"},
+        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Weg", "--am",
+          "1.7.2026", "--punkte", "1", "--ini", At("Pavona2.ini")},
+         "„Weg“ steht nicht (mehr) im Speicher"},
+        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Vereinsabend", "--am",
+          "1.7.2026", "--ini", At("Pavona2.ini")},
+         "fehlen die Punkte"},
+        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Vereinsabend", "--am",
+          "01.07.2026", "--punkte", "4", "--ini", At("Pavona2.ini")},
+         "passen nicht zu 3 Partien"},
+        {{"--spieler", "X, Y", "--gibtsnicht"}, "Unbekannte Option"},
+        {{"--spieler", "X, Y", "--ziel", "2000"}, "--ziel braucht ein geplantes Turnier"},
+        {{"--spieler", "24630204", "--ohne-liste", "--geburtsjahr", "1975", trf, "-o", trf},
+         "Eingabedatei"},
+        {{"--spieler", "24630204", "--db", At("fehlt.sqlite"), trf}, "fehlt.sqlite"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Karte(c.args);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty());
+    }
+    EXPECT_EQ(Get(At("Pavona2.ini")), Store());
+}
+
+// A store entry with a day and points, a planned tournament and a target, in JSON.
+TEST_F(KarteProgram, StoreEntryAndTargetInJson) {
+    Put(At("Pavona2.ini"), Store());
+    const Outcome o =
+        Karte({"--spieler", "X, Y", "--ohne-liste", "--start", "1600-20", "--geburtsjahr", "1980",
+               "--stand", "2026-08-01", "--eintrag", "vereinsabend", "--am", "06.09.2026",
+               "--punkte", "1,5", "--ini", At("Pavona2.ini"), "--geplant", "5x1622", "--am",
+               "15.11.2026", "--ziel", "1650", "--format", "json", "-o", At("karte.json")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string json = *Get(At("karte.json"));
+    // 1600 against 1500 1600 1700: 0.638 + 0.500 + 0.362 = 1.500 = W: no change, index 21.
+    EXPECT_NE(json.find("\"name\": \"Vereinsabend\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"dwzNachher\": 1600, \"indexNachher\": 21"), std::string::npos);
+    EXPECT_NE(json.find("\"ziel\": {\"ziel\": 1650"), std::string::npos);
+}
+
+}  // namespace
