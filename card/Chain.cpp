@@ -198,7 +198,7 @@ void Step(State& s, const Event& e, int eventIndex, std::vector<Row>& rows) {
         Row lift;
         lift.kind = RowKind::Lift;
         lift.lastDay = day;
-        lift.name = "Einmalige Anhebung der Skala (Wertungsordnung 2026)";
+        lift.name = "Anhebung der Skala (Anlage 4)";
         lift.rules = info.id;
         if (s.rating) {
             lift.ratingBefore = s.rating;

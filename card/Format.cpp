@@ -271,16 +271,7 @@ std::string FormatText(const CardReport& r) {
                (diff.empty() ? "" : ", weicht ab: " + diff) + "\n";
     }
     if (r.late) {
-        out += "\nNachträglich eingereicht: " +
-               r.card.events[static_cast<std::size_t>(r.late->event)].name + "\n";
-        for (const LateRow& l : r.late->rows) {
-            out += "  " + GermanDay(l.lastDay) + "  " + l.name + ": vorher " +
-                   RatingIndex(l.ratingBefore, l.indexBefore) + " (" + Signed(l.changeBefore) +
-                   "), nachher " + RatingIndex(l.ratingAfter, l.indexAfter) + " (" +
-                   Signed(l.changeAfter) + ")\n";
-        }
-        out += "  Ergebnis vorher " + Number(r.late->finalBefore) + ", nachher " +
-               Number(r.late->finalAfter) + "\n";
+        out += "\n" + LateText(r.card, *r.late);
     }
     if (r.target) {
         out += "\n" + TargetText(*r.target);
@@ -402,6 +393,29 @@ std::string FormatJson(const CardReport& r) {
                ", \"punkteZumHalten\": " + JsonNumber(a.toHold) + "}";
     }
     return out + "\n}\n";
+}
+
+const std::vector<std::string>& RowHeader() {
+    return kHeader;
+}
+
+std::vector<std::string> RowCells(const Row& row) {
+    return Cells(row);
+}
+
+std::string LateText(const Card& card, const LateEffect& late) {
+    std::string out =
+        "Nachträglich eingereicht: " + card.events[static_cast<std::size_t>(late.event)].name +
+        "\n";
+    for (const LateRow& l : late.rows) {
+        out += "  " + GermanDay(l.lastDay) + "  " + l.name + ": vorher " +
+               RatingIndex(l.ratingBefore, l.indexBefore) + " (" + Signed(l.changeBefore) +
+               "), nachher " + RatingIndex(l.ratingAfter, l.indexAfter) + " (" +
+               Signed(l.changeAfter) + ")\n";
+    }
+    out += "  Ergebnis vorher " + Number(late.finalBefore) + ", nachher " +
+           Number(late.finalAfter) + "\n";
+    return out;
 }
 
 std::string FormatCard(Format format, const CardReport& report) {

@@ -26,6 +26,11 @@ std::string GermanDay(const Date& d);
 std::string Remark(const Row& row);
 // An official value beside the chain's value on its day: "" when equal, else "Kette 1862".
 std::string OfficialDifference(const Card& card, const ChainResult& chain, const OfficialValue& v);
+// The table's column titles and one row's cells, as the text and CSV write them.
+const std::vector<std::string>& RowHeader();
+std::vector<std::string> RowCells(const Row& row);
+// The late tournament's rows, one German line each.
+std::string LateText(const Card& card, const LateEffect& late);
 // The answer to a target in one German sentence each: to reach, to hold.
 std::string TargetText(const TargetAnswer& a);
 

@@ -1,5 +1,7 @@
 #include "card/Sources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -297,6 +299,60 @@ Event EventFromStore(const std::string& iniPath, std::string_view entry, const D
     e.games = SpreadPoints(opponents, points);
     e.source = "Pavona2.ini: " + *it;
     return e;
+}
+
+std::vector<TypedGame> ParseGames(std::string_view text) {
+    std::vector<TypedGame> games;
+    std::size_t pos = 0;
+    const std::string t(text);
+    while (pos < t.size()) {
+        while (pos < t.size() && t[pos] == ' ') {
+            ++pos;
+        }
+        if (pos >= t.size()) {
+            break;
+        }
+        std::size_t end = t.find(' ', pos);
+        if (end == std::string::npos) {
+            end = t.size();
+        }
+        const std::string game = t.substr(pos, end - pos);
+        const std::size_t colon = game.find(':');
+        const std::optional<int> rating =
+            colon == std::string::npos ? std::nullopt : base::ParseWhole(game.substr(0, colon));
+        const std::optional<double> points = colon == std::string::npos
+                                                 ? std::nullopt
+                                                 : base::ParseGamePoints(game.substr(colon + 1));
+        if (!rating || !points || *rating < 1 || *rating > 3000) {
+            throw Error(base::Quoted(game) +
+                        " ist keine Partie (Wertungszahl:Punkte, etwa 1850:0,5)");
+        }
+        games.push_back({*rating, *points});
+        pos = end;
+    }
+    if (games.empty()) {
+        throw Error("Es fehlen die Partien (Wertungszahl:Punkte, etwa \"1850:1 1920:0,5\")");
+    }
+    return games;
+}
+
+void WriteResult(const std::string& path, std::string_view bytes,
+                 const std::vector<std::string>& inputs) {
+    constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        for (const std::string& input : inputs) {
+            struct stat read {};
+            if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
+                base::SameFile(target, read)) {
+                throw Error(FormatMessage(kCannotWrite, base::Quoted(path)) +
+                            ": sie ist eine Eingabedatei");
+            }
+        }
+    }
+    if (const int error = base::WriteFile(path, bytes); error != 0) {
+        throw base::FileError(kCannotWrite, path, error);
+    }
 }
 
 std::optional<Date> ParseDay(std::string_view text) {

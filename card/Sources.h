@@ -60,6 +60,16 @@ Event EventFromStore(const std::string& iniPath, std::string_view entry, const D
 // draw and losses, which counts the same. Throws Error for points that do not fit.
 std::vector<TypedGame> SpreadPoints(const std::vector<int>& opponents, double points);
 
+// Games as the user types them: "1850:1 1920:0,5 2010:0", each the opponent's rating and the
+// player's points. Throws Error naming the game that is none.
+std::vector<TypedGame> ParseGames(std::string_view text);
+
+// Writes a result file through the one atomic replace (links written through, devices written
+// to, write-protected files refused); never over one of the inputs, by any name. Throws
+// base::FileError or Error; the file is as it was then.
+void WriteResult(const std::string& path, std::string_view bytes,
+                 const std::vector<std::string>& inputs);
+
 // "21.06.2026", "2026-06-21"; nothing for anything else.
 std::optional<Date> ParseDay(std::string_view text);
 

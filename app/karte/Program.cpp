@@ -1,7 +1,5 @@
 #include "app/karte/Program.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ostream>
 
@@ -52,42 +50,6 @@ double PointsText(std::string_view option, std::string_view text) {
     return v;
 }
 
-// "1850:1 1920:0,5 2010:0": the opponents' ratings and the player's points.
-std::vector<card::TypedGame> ParseGames(std::string_view text) {
-    std::vector<card::TypedGame> games;
-    std::size_t pos = 0;
-    const std::string t(text);
-    while (pos < t.size()) {
-        while (pos < t.size() && t[pos] == ' ') {
-            ++pos;
-        }
-        if (pos >= t.size()) {
-            break;
-        }
-        std::size_t end = t.find(' ', pos);
-        if (end == std::string::npos) {
-            end = t.size();
-        }
-        const std::string game = t.substr(pos, end - pos);
-        const std::size_t colon = game.find(':');
-        const std::optional<int> rating =
-            colon == std::string::npos ? std::nullopt : base::ParseWhole(game.substr(0, colon));
-        const std::optional<double> points = colon == std::string::npos
-                                                 ? std::nullopt
-                                                 : base::ParseGamePoints(game.substr(colon + 1));
-        if (!rating || !points || *rating < 1 || *rating > 3000) {
-            throw base::UsageError("Zu --partien: " + base::Quoted(game) +
-                                   " ist keine Partie (Wertungszahl:Punkte, etwa 1850:0,5)");
-        }
-        games.push_back({*rating, *points});
-        pos = end;
-    }
-    if (games.empty()) {
-        throw base::UsageError("Zu --partien fehlen die Partien (etwa \"1850:1 1920:0,5\")");
-    }
-    return games;
-}
-
 // "1850 1920 2010" or "7x1900".
 std::vector<int> ParseOpponents(std::string_view text) {
     const std::string t(base::Trim(text));
@@ -121,25 +83,6 @@ EventArgument& Last(Options& o, std::string_view option) {
                                " gehört hinter ein Turnier (Datei, --partien oder --eintrag)");
     }
     return o.events.back();
-}
-
-void ReplaceOutput(const std::string& path, std::string_view text,
-                   const std::vector<std::string>& inputs) {
-    constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        for (const std::string& input : inputs) {
-            struct stat read {};
-            if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
-                base::SameFile(target, read)) {
-                throw Error(FormatMessage(kCannotWrite, base::Quoted(path)) +
-                            ": sie ist eine Eingabedatei");
-            }
-        }
-    }
-    if (const int error = base::WriteFile(path, text); error != 0) {
-        throw base::FileError(kCannotWrite, path, error);
-    }
 }
 
 }  // namespace
@@ -210,7 +153,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             EventArgument e;
             e.kind = EventArgument::Kind::Games;
             e.text = std::string(value());
-            ParseGames(e.text);
+            card::ParseGames(e.text);
             o.events.push_back(std::move(e));
         } else if (arg == "--eintrag") {
             EventArgument e;
@@ -438,7 +381,7 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
                 break;
             }
             case EventArgument::Kind::Games:
-                e.games = ParseGames(a.text);
+                e.games = card::ParseGames(a.text);
                 e.name = a.name.empty() ? "Partien von Hand" : a.name;
                 e.lastDay = a.lastDay;
                 break;
@@ -504,7 +447,7 @@ void Run(const Options& o, std::ostream& out, std::ostream& err) {
         inputs.push_back(a.kind == EventArgument::Kind::File ? a.text : std::string());
         inputs.push_back(a.playersPath);
     }
-    ReplaceOutput(o.outputPath, text, inputs);
+    card::WriteResult(o.outputPath, text, inputs);
 }
 
 int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {

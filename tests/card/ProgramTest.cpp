@@ -108,14 +108,13 @@ TEST_F(KarteProgram, FileRowEqualsTheTournamentProgramsRow) {
     const std::string line = "Hartmann, Sven;24630204;1433;31;";
     const std::size_t at = players.find(line);
     ASSERT_NE(at, std::string::npos);
-    players.replace(at, line.size(),
-                    "Hartmann, Sven;24630204;" + before.substr(0, dash) + ";" +
-                        before.substr(dash + 1) + ";");
+    players.replace(
+        at, line.size(),
+        "Hartmann, Sven;24630204;" + before.substr(0, dash) + ";" + before.substr(dash + 1) + ";");
     Put(At("spieler.csv"), players);
     const Outcome whole =
-        RunMain(pavona::auswertung::Main,
-                {kDocs + "/stadtmeisterschaft-2026.trf", "--players", At("spieler.csv"),
-                 "--ohne-liste", "--format", "csv"});
+        RunMain(pavona::auswertung::Main, {kDocs + "/stadtmeisterschaft-2026.trf", "--players",
+                                           At("spieler.csv"), "--ohne-liste", "--format", "csv"});
     ASSERT_EQ(whole.status, 0) << whole.err;
     const auto row = RowWhere(whole.out, "Nr", 1, "Hartmann, Sven");
     ASSERT_FALSE(row.empty()) << whole.out;
@@ -142,8 +141,8 @@ TEST_F(KarteProgram, RefusesWithAGermanMessage) {
         {{"--spieler", "24630204", "--ohne-liste", "--start", "1500"}, "fehlt der Index"},
         {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--partien", "1500:1"},
          "hat kein Datum"},
-        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Weg", "--am",
-          "1.7.2026", "--punkte", "1", "--ini", At("Pavona2.ini")},
+        {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Weg", "--am", "1.7.2026",
+          "--punkte", "1", "--ini", At("Pavona2.ini")},
          "„Weg“ steht nicht (mehr) im Speicher"},
         {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--eintrag", "Vereinsabend", "--am",
           "1.7.2026", "--ini", At("Pavona2.ini")},
@@ -169,11 +168,33 @@ TEST_F(KarteProgram, RefusesWithAGermanMessage) {
 // A store entry with a day and points, a planned tournament and a target, in JSON.
 TEST_F(KarteProgram, StoreEntryAndTargetInJson) {
     Put(At("Pavona2.ini"), Store());
-    const Outcome o =
-        Karte({"--spieler", "X, Y", "--ohne-liste", "--start", "1600-20", "--geburtsjahr", "1980",
-               "--stand", "2026-08-01", "--eintrag", "vereinsabend", "--am", "06.09.2026",
-               "--punkte", "1,5", "--ini", At("Pavona2.ini"), "--geplant", "5x1622", "--am",
-               "15.11.2026", "--ziel", "1650", "--format", "json", "-o", At("karte.json")});
+    const Outcome o = Karte({"--spieler",
+                             "X, Y",
+                             "--ohne-liste",
+                             "--start",
+                             "1600-20",
+                             "--geburtsjahr",
+                             "1980",
+                             "--stand",
+                             "2026-08-01",
+                             "--eintrag",
+                             "vereinsabend",
+                             "--am",
+                             "06.09.2026",
+                             "--punkte",
+                             "1,5",
+                             "--ini",
+                             At("Pavona2.ini"),
+                             "--geplant",
+                             "5x1622",
+                             "--am",
+                             "15.11.2026",
+                             "--ziel",
+                             "1650",
+                             "--format",
+                             "json",
+                             "-o",
+                             At("karte.json")});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string json = *Get(At("karte.json"));
     // 1600 against 1500 1600 1700: 0.638 + 0.500 + 0.362 = 1.500 = W: no change, index 21.
