@@ -1,7 +1,5 @@
 #include "card/Sources.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -10,28 +8,14 @@
 #include "base/Files.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
-#include "lists/Fill.h"
 #include "lists/Match.h"
 #include "settings/ProfileFile.h"
 #include "settings/StoreEntry.h"
-#include "tournament/Assemble.h"
-#include "tournament/PlayersCsv.h"
-#include "tournament/TrfReader.h"
+#include "tournament/Evaluation.h"
 
 namespace pavona::card {
 
 namespace {
-
-// Tournament files are a few hundred kilobytes; this guards against reading a disk image.
-constexpr std::size_t kMaxInput = 64u << 20;
-
-std::string ReadInput(const std::string& path) {
-    std::string data;
-    if (const int error = base::ReadWhole(path, kMaxInput, data); error != 0) {
-        throw base::FileError("Die Datei %s kann nicht gelesen werden", path, error);
-    }
-    return data;
-}
 
 bool AllDigits(std::string_view s) {
     return !s.empty() &&
@@ -167,25 +151,23 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
 FileEvent EventFromFiles(const std::string& path, const std::string& playersPath,
                          const PlayerKey& key,
                          const std::optional<std::filesystem::path>& database) {
-    const tournament::TrfFile trf = tournament::ReadTrf(ReadInput(path), path);
-    std::optional<tournament::PlayersFile> players;
-    if (!playersPath.empty()) {
-        players = tournament::ReadPlayersCsv(ReadInput(playersPath), playersPath);
+    // The one pipeline: read, assembled, filled from the lists, evaluated as the file stands;
+    // the chain evaluates it again with the player's rating as the chain gives it.
+    tournament::EvaluationOptions options;
+    options.withLists = database.has_value();
+    if (database) {
+        options.database = *database;
     }
-    tournament::AssembledTournament assembled =
-        tournament::AssembleTournament(trf, players ? &*players : nullptr);
+    tournament::Evaluation evaluation = tournament::EvaluateFiles(path, playersPath, options);
+    const tournament::TrfFile& trf = evaluation.file;
+    tournament::AssembledTournament& assembled = evaluation.assembled;
     FileEvent out;
-    out.notices = assembled.notices;
+    out.notices = evaluation.notices;
     const std::optional<Date> last = trf.LastDay();
     if (!last) {
         throw Error(path +
                     ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
                     "Rundendaten in 132)");
-    }
-    const RuleSetId rules = RuleSetForDate(last->year, last->month, last->day);
-    if (database) {
-        lists::ListFill fill = lists::FillFromLists(*database, rules, trf, assembled);
-        out.notices.insert(out.notices.end(), fill.notices.begin(), fill.notices.end());
     }
     // The player: by FIDE ID, by an ID of the national record, by name and year of birth.
     std::vector<int> byFide;
@@ -338,21 +320,11 @@ std::vector<TypedGame> ParseGames(std::string_view text) {
 
 void WriteResult(const std::string& path, std::string_view bytes,
                  const std::vector<std::string>& inputs) {
-    constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        for (const std::string& input : inputs) {
-            struct stat read {};
-            if (!input.empty() && ::stat(input.c_str(), &read) == 0 &&
-                base::SameFile(target, read)) {
-                throw Error(FormatMessage(kCannotWrite, base::Quoted(path)) +
-                            ": sie ist eine Eingabedatei");
-            }
-        }
+    std::vector<base::KeptFile> never;
+    for (const std::string& input : inputs) {
+        never.push_back({input, "eine Eingabedatei"});
     }
-    if (const int error = base::WriteFile(path, bytes); error != 0) {
-        throw base::FileError(kCannotWrite, path, error);
-    }
+    base::ReplaceFile(path, bytes, never);
 }
 
 std::optional<Date> ParseDay(std::string_view text) {

@@ -46,12 +46,12 @@ std::optional<int> IntOf(const QJsonValue& v) {
 
 const char* StateKey(pc::EventState s) {
     switch (s) {
-    case pc::EventState::Counted:
-        return "gewertet";
-    case pc::EventState::Pending:
-        return "offen";
-    case pc::EventState::Auto:
-        break;
+        case pc::EventState::Counted:
+            return "gewertet";
+        case pc::EventState::Pending:
+            return "offen";
+        case pc::EventState::Auto:
+            break;
     }
     return "auto";
 }
@@ -201,15 +201,19 @@ void KarteSession::Load(const QByteArray& bytes, const QString& fileName) {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     const QJsonObject root = doc.object();
-    if (doc.isNull() || root.value(QStringLiteral("format")).toString() !=
-                            QLatin1String("pavona-karte")) {
+    if (doc.isNull() ||
+        root.value(QStringLiteral("format")).toString() != QLatin1String("pavona-karte")) {
         throw pavona::Error("Die Datei " + name + " ist keine Spielerkarte von Pavona");
     }
     const int version = root.value(QStringLiteral("version")).toInt();
     if (version > kCardVersion) {
-        throw pavona::Error("Die Karte " + name + " stammt von einer neueren Version von Pavona "
-                            "(Kartenformat " + std::to_string(version) + "); diese liest bis "
-                            "Format " + std::to_string(kCardVersion));
+        throw pavona::Error("Die Karte " + name +
+                            " stammt von einer neueren Version von Pavona "
+                            "(Kartenformat " +
+                            std::to_string(version) +
+                            "); diese liest bis "
+                            "Format " +
+                            std::to_string(kCardVersion));
     }
     KarteSession next;
     next.database = database;

@@ -174,8 +174,7 @@ QWidget* KarteWindow::CreateHeader() {
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto field = [&](const QString& label, QLineEdit*& edit, int width,
-                           const QString& hint) {
+    const auto field = [&](const QString& label, QLineEdit*& edit, int width, const QString& hint) {
         auto* l = new QLabel(label, box);
         edit = new QLineEdit(box);
         edit->setPlaceholderText(hint);
@@ -202,8 +201,7 @@ QWidget* KarteWindow::CreateHeader() {
     field(QStringLiteral("S&tart:"), start_, 80, QStringLiteral("1850-45"));
     field(QStringLiteral("&Geburtsjahr:"), birth_, 50, QStringLiteral("1961"));
     field(QStringLiteral("&Liste vom:"), listDate_, 80, QStringLiteral("TT.MM.JJJJ"));
-    field(QStringLiteral("Letzte &Auswertung:"), lastEvaluation_, 80,
-          QStringLiteral("TT.MM.JJJJ"));
+    field(QStringLiteral("Letzte &Auswertung:"), lastEvaluation_, 80, QStringLiteral("TT.MM.JJJJ"));
     for (QLineEdit* e : {start_, birth_, listDate_, lastEvaluation_}) {
         connect(e, &QLineEdit::editingFinished, this, [this] { ApplyStart(); });
     }
@@ -246,16 +244,16 @@ void KarteWindow::CreateMenus() {
     file->addAction(QStringLiteral("Karte ö&ffnen…"), QKeySequence::Open, this,
                     [this] { ChooseCard(); });
     file->addAction(QStringLiteral("Karte &speichern unter…"), QKeySequence::Save, this, [this] {
-        const QString path = ChooseOutput(QStringLiteral("Karte speichern"),
-                                          QStringLiteral("Spielerkarte (*.json)"),
-                                          QStringLiteral("json"));
+        const QString path =
+            ChooseOutput(QStringLiteral("Karte speichern"), QStringLiteral("Spielerkarte (*.json)"),
+                         QStringLiteral("json"));
         if (!path.isEmpty()) {
             SaveCard(path);
         }
     });
     file->addSeparator();
-    const auto exportAction = [&](const QString& text, const QString& filter,
-                                  const QString& suffix, void (KarteWindow::*write)(const QString&)) {
+    const auto exportAction = [&](const QString& text, const QString& filter, const QString& suffix,
+                                  void (KarteWindow::*write)(const QString&)) {
         file->addAction(text, this, [this, text, filter, suffix, write] {
             const QString path = ChooseOutput(text, filter, suffix);
             if (!path.isEmpty()) {
@@ -275,8 +273,8 @@ void KarteWindow::CreateMenus() {
     file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* events = menuBar()->addMenu(QStringLiteral("&Turniere"));
-    events->addAction(QStringLiteral("Turnierdatei &hinzufügen…"), QKeySequence(Qt::CTRL | Qt::Key_T),
-                      this, [this] { ChooseFiles(); });
+    events->addAction(QStringLiteral("Turnierdatei &hinzufügen…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { ChooseFiles(); });
     events->addAction(QStringLiteral("Aus dem &Speicher von Pavona2…"), this,
                       [this] { ChooseStoreEntry(); });
     events->addAction(QStringLiteral("Partien von &Hand…"), QKeySequence(Qt::CTRL | Qt::Key_H),
@@ -426,7 +424,7 @@ void KarteWindow::ShowTable() {
         if (row.event >= 0) {
             const pc::Event& e = session_.card.events[static_cast<std::size_t>(row.event)];
             status = row.kind == pc::RowKind::Counted ? QStringLiteral("gewertet")
-                                                       : QStringLiteral("offen");
+                                                      : QStringLiteral("offen");
             if (e.state == pc::EventState::Auto) {
                 status += QStringLiteral(" (nach Datum)");
             }
@@ -575,8 +573,9 @@ void KarteWindow::ShowAnswers() {
             answer = Q(e.what());
         }
     } else {
-        answer = QStringLiteral("Ein geplantes Turnier (etwa 5x1900) und ein Ziel nennen die "
-                                "wenigsten Punkte, die es erreichen und die die DWZ halten.");
+        answer = QStringLiteral(
+            "Ein geplantes Turnier (etwa 5x1900) und ein Ziel nennen die "
+            "wenigsten Punkte, die es erreichen und die die DWZ halten.");
     }
     answer_->setText(answer);
     QString late;
@@ -585,8 +584,8 @@ void KarteWindow::ShowAnswers() {
             continue;
         }
         try {
-            late += Q(pc::LateText(session_.card,
-                                   pc::LateInsertion(session_.card, static_cast<int>(i))));
+            late += Q(
+                pc::LateText(session_.card, pc::LateInsertion(session_.card, static_cast<int>(i))));
         } catch (const pavona::Error& e) {
             late += Q(e.what());
         }
@@ -658,8 +657,8 @@ void KarteWindow::AddEvent(pc::Event event) {
     Refresh();
 }
 
-void KarteWindow::AddStoreEntry(const QString& ini, const QString& entry,
-                                const pavona::Date& day, double points) {
+void KarteWindow::AddStoreEntry(const QString& ini, const QString& entry, const pavona::Date& day,
+                                double points) {
     try {
         session_.AddEvent(pc::EventFromStore(Path(ini), entry.toStdString(), day, points));
     } catch (const pavona::Error& e) {
@@ -807,7 +806,8 @@ void KarteWindow::ChooseStoreEntry() {
                 throw pavona::Error("Zum Eintrag fehlt der letzte Tag");
             }
             bool ok = false;
-            const double p = QString(points->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            const double p =
+                QString(points->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
             if (!ok) {
                 throw pavona::Error("Die Punkte fehlen: der Speicher hält nur die Gegner");
             }
@@ -837,9 +837,9 @@ void KarteWindow::ChooseFiles() {
 }
 
 void KarteWindow::ChooseCard() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Karte öffnen"),
-                                                      QDir::currentPath(),
-                                                      QStringLiteral("Spielerkarte (*.json)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Karte öffnen"), QDir::currentPath(),
+                                     QStringLiteral("Spielerkarte (*.json)"));
     if (!path.isEmpty()) {
         OpenCard(path);
     }
@@ -922,8 +922,9 @@ void KarteWindow::ExportPdf(const QString& path) {
         pdf.setCreator(QStringLiteral("Pavona Spielerkarte"));
         QPainter painter(&pdf);
         const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
-        QString html = QStringLiteral("<h2>Spielerkarte: %1</h2><table border='1' cellspacing='0' "
-                                      "cellpadding='2' style='font-size:8pt'><tr>")
+        QString html = QStringLiteral(
+                           "<h2>Spielerkarte: %1</h2><table border='1' cellspacing='0' "
+                           "cellpadding='2' style='font-size:8pt'><tr>")
                            .arg(Q(session_.card.player).toHtmlEscaped());
         for (const std::string& h : pc::RowHeader()) {
             html += QStringLiteral("<th>%1</th>").arg(Q(h).toHtmlEscaped());

@@ -134,15 +134,16 @@ TEST_F(KarteTest, CardFileReopensAndNewerIsRefused) {
     window->SetLate(1, true);
     window->SaveCard(At("karte.json"));
     ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
-    const QString csv = QString::fromStdString(
-        pc::FormatCsv({window->session().card, window->session().chain()}));
+    const QString csv =
+        QString::fromStdString(pc::FormatCsv({window->session().card, window->session().chain()}));
 
     karte::KarteWindow again;
     again.OpenCard(At("karte.json"));
     ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
     EXPECT_EQ(again.table()->rowCount(), 3);
-    EXPECT_EQ(QString::fromStdString(pc::FormatCsv({again.session().card, again.session().chain()})),
-              csv);
+    EXPECT_EQ(
+        QString::fromStdString(pc::FormatCsv({again.session().card, again.session().chain()})),
+        csv);
     EXPECT_TRUE(again.session().card.events[1].late);
 
     QByteArray newer = Read(At("karte.json"));
@@ -164,9 +165,9 @@ TEST_F(KarteTest, TournamentFileByDropAndOutputs) {
     Type(window->listDateEdit(), QStringLiteral("01.07.2026"));
     window->session().key = pc::KeyFromText("24630204");
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026.trf")),
-                  QUrl::fromLocalFile(
-                      QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026-spieler.csv"))});
+    mime.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026.trf")),
+         QUrl::fromLocalFile(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026-spieler.csv"))});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     // Straight to the window: QApplication delivers drops only inside a drag it runs itself.
     static_cast<QObject*>(window.get())->event(&drop);
