@@ -375,6 +375,11 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
                     notices.push_back(std::move(n));
                 }
                 e = std::move(f.event);
+                // Named by an ID, the player takes his name from the first file that holds him.
+                if (key.name.empty()) {
+                    key.name = e.tournament->players[static_cast<std::size_t>(e.player)].name;
+                    c.player = key.name;
+                }
                 if (a.lastDay) {
                     e.lastDay = a.lastDay;
                 }

@@ -119,6 +119,15 @@ void KarteSession::AddFile(const std::string& path, const std::string& players) 
     pc::FileEvent f = pc::EventFromFiles(path, players, key, db);
     card.events.push_back(std::move(f.event));
     sources.push_back({true, path, players});
+    // Named by an ID, the player takes his name from the first file that holds him.
+    const pc::Event& added = card.events.back();
+    if (key.name.empty()) {
+        key.name = added.tournament->players[static_cast<std::size_t>(added.player)].name;
+        if (card.player.empty() || card.player == key.fideId ||
+            (!key.ids.empty() && card.player == key.ids.front())) {
+            card.player = key.name;
+        }
+    }
     for (std::string& n : f.notices) {
         fileNotices_.push_back(std::move(n));
     }
@@ -193,6 +202,11 @@ QByteArray KarteSession::Save() const {
         events.append(o);
     }
     root[QStringLiteral("turniere")] = events;
+    QJsonObject plan;
+    plan[QStringLiteral("gegner")] = Q(planned);
+    plan[QStringLiteral("am")] = Q(plannedDay);
+    plan[QStringLiteral("ziel")] = target;
+    root[QStringLiteral("geplant")] = plan;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -266,6 +280,10 @@ void KarteSession::Load(const QByteArray& bytes, const QString& fileName) {
         e.late = o.value(QStringLiteral("nachtraeglich")).toBool();
         e.liftOpponents = o.value(QStringLiteral("gegnerAnheben")).toBool();
     }
+    const QJsonObject plan = root.value(QStringLiteral("geplant")).toObject();
+    next.planned = S(plan.value(QStringLiteral("gegner")));
+    next.plannedDay = S(plan.value(QStringLiteral("am")));
+    next.target = plan.value(QStringLiteral("ziel")).toInt();
     *this = std::move(next);
     Evaluate();
 }

@@ -32,6 +32,11 @@ class KarteSession {
     pavona::card::Card card;
     pavona::card::PlayerKey key;
     std::vector<EventSource> sources;  // beside card.events
+    // The planned tournament of the what-if, as typed: "5x1900", its last day, the target (0:
+    // none).
+    std::string planned;
+    std::string plannedDay;
+    int target = 0;
     // The lists' database; empty path: the default one where it exists; none: no lists.
     std::optional<std::filesystem::path> database = std::filesystem::path();
 

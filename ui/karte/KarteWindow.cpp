@@ -233,9 +233,18 @@ QWidget* KarteWindow::CreateWhatIf() {
     late_->setWordWrap(true);
     late_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(late_);
-    connect(planned_, &QLineEdit::editingFinished, this, [this] { ShowAnswers(); });
-    connect(plannedDay_, &QLineEdit::editingFinished, this, [this] { ShowAnswers(); });
-    connect(target_, &QSpinBox::valueChanged, this, [this] { ShowAnswers(); });
+    connect(planned_, &QLineEdit::editingFinished, this, [this] {
+        session_.planned = planned_->text().toStdString();
+        ShowAnswers();
+    });
+    connect(plannedDay_, &QLineEdit::editingFinished, this, [this] {
+        session_.plannedDay = plannedDay_->text().toStdString();
+        ShowAnswers();
+    });
+    connect(target_, &QSpinBox::valueChanged, this, [this](int value) {
+        session_.target = value;
+        ShowAnswers();
+    });
     return box;
 }
 
@@ -868,6 +877,14 @@ void KarteWindow::OpenCard(const QString& path) {
     } catch (const pavona::Error& e) {
         Fail(Q(e.what()));
         return;
+    }
+    {
+        const QSignalBlocker b1(planned_);
+        const QSignalBlocker b2(plannedDay_);
+        const QSignalBlocker b3(target_);
+        planned_->setText(Q(session_.planned));
+        plannedDay_->setText(Q(session_.plannedDay));
+        target_->setValue(session_.target);
     }
     Refresh();
     ShowStatus(QStringLiteral("%1 geöffnet: %2 Turniere")

@@ -19,6 +19,9 @@
 #include <QUrl>
 #include <QXYSeries>
 
+#include <sstream>
+
+#include "app/karte/Program.h"
 #include "card/Format.h"
 #include "card/Sources.h"
 #include "ui/karte/KarteWindow.h"
@@ -194,6 +197,62 @@ TEST_F(KarteTest, TournamentFileByDropAndOutputs) {
     window->ExportCsv(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026.trf"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Eingabedatei")));
+}
+
+// The invented season of docs/karte: three round robins, one before and two after 8 June 2026.
+// The window's rows (the lift among them) are the command line's, and so is the target.
+TEST_F(KarteTest, ThreeFilesAsOnTheCommandLine) {
+    const auto docs = [](const char* name) {
+        return QStringLiteral(PAVONA_DOCS "/karte/") + QString::fromUtf8(name);
+    };
+    Type(window->startEdit(), QStringLiteral("1650-24"));
+    Type(window->birthEdit(), QStringLiteral("1988"));
+    Type(window->listDateEdit(), QStringLiteral("01.04.2026"));
+    window->session().key = pc::KeyFromText("24699001");
+    for (const char* name : {"herbst-2026", "fruehjahr-2026", "sommer-2026"}) {
+        window->AddFile(docs((std::string(name) + ".trf").c_str()),
+                        docs((std::string(name) + "-spieler.csv").c_str()));
+    }
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(window->table()->rowCount(), 4);
+    EXPECT_EQ(Cell(1, 12), QStringLiteral("Anhebung"));
+    EXPECT_EQ(window->session().card.player, "Berger, Clara");
+    Type(window->plannedEdit(), QStringLiteral("5x1900"));
+    Type(window->plannedDayEdit(), QStringLiteral("15.11.2026"));
+    window->targetBox()->setValue(1900);
+
+    std::vector<std::string> args = {"--spieler",     "24699001", "--start", "1650-24",
+                                     "--geburtsjahr", "1988",     "--stand", "2026-04-01",
+                                     "--ohne-liste",  "--format", "csv"};
+    for (const char* name : {"fruehjahr-2026", "sommer-2026", "herbst-2026"}) {
+        args.push_back(PAVONA_DOCS "/karte/" + std::string(name) + ".trf");
+        args.push_back("--players");
+        args.push_back(PAVONA_DOCS "/karte/" + std::string(name) + "-spieler.csv");
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    ASSERT_EQ(pavona::karte::Main(views, out, err), 0) << err.str();
+    EXPECT_EQ(pc::FormatCsv({window->session().card, window->session().chain()}), out.str());
+
+    args.resize(11);
+    args[10] = "text";
+    for (const char* name : {"fruehjahr-2026", "sommer-2026", "herbst-2026"}) {
+        args.push_back(PAVONA_DOCS "/karte/" + std::string(name) + ".trf");
+        args.push_back("--players");
+        args.push_back(PAVONA_DOCS "/karte/" + std::string(name) + "-spieler.csv");
+    }
+    for (const char* more : {"--geplant", "5x1900", "--am", "15.11.2026", "--ziel", "1900"}) {
+        args.emplace_back(more);
+    }
+    std::ostringstream text;
+    const std::vector<std::string_view> views2(args.begin(), args.end());
+    ASSERT_EQ(pavona::karte::Main(views2, text, err), 0) << err.str();
+    const QString answer = window->answerLabel()->text();
+    EXPECT_TRUE(answer.contains(QStringLiteral("Ziel 1900: mindestens")));
+    for (const QString& line : answer.split(QLatin1Char('\n'))) {
+        EXPECT_NE(text.str().find(line.toStdString()), std::string::npos) << line.toStdString();
+    }
 }
 
 TEST_F(KarteTest, BadInputKeepsTheCard) {
