@@ -120,7 +120,8 @@ KarteWindow::KarteWindow(QWidget* parent) : QMainWindow(parent) {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(CreateHeader());
-    auto* split = new QSplitter(Qt::Horizontal, central);
+    // The table across the top, the course and the what-if below it side by side.
+    auto* split = new QSplitter(Qt::Vertical, central);
     table_ = new QTableWidget(0, kStatusColumn + 1, split);
     QStringList header;
     for (const std::string& h : pc::RowHeader()) {
@@ -134,23 +135,24 @@ KarteWindow::KarteWindow(QWidget* parent) : QMainWindow(parent) {
     table_->verticalHeader()->hide();
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     table_->setWordWrap(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { RowMenu(at); });
-    auto* right = new QWidget(split);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* lower = new QWidget(split);
+    auto* lowerLayout = new QHBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
     chart_ = new QChart();
     chart_->setTitle(QStringLiteral("Verlauf der DWZ"));
     chart_->legend()->setAlignment(Qt::AlignBottom);
-    chartView_ = new QChartView(chart_, right);
+    chartView_ = new QChartView(chart_, lower);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(420, 300);
-    rightLayout->addWidget(chartView_, 1);
-    rightLayout->addWidget(CreateWhatIf());
+    chartView_->setMinimumSize(480, 300);
+    lowerLayout->addWidget(chartView_, 3);
+    lowerLayout->addWidget(CreateWhatIf(), 2);
     split->addWidget(table_);
-    split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     layout->addWidget(split, 1);
     notices_ = new QLabel(central);
     notices_->setWordWrap(true);
@@ -159,7 +161,7 @@ KarteWindow::KarteWindow(QWidget* parent) : QMainWindow(parent) {
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     CreateMenus();
-    resize(1400, 760);
+    resize(1280, 800);
     Refresh();
 }
 
