@@ -23,7 +23,8 @@ pc::Card Season(int events) {
         e.lastDay = pavona::Date{2026 + day / 360, day % 360 / 30 + 1, day % 30 + 1};
         const int games = 5 + i % 5;
         for (int g = 0; g < games; ++g) {
-            e.games.push_back({1600 + (i * 37 + g * 53) % 300, (i + g) % 3 == 0 ? 0.0 : 0.5 + (g % 2) * 0.5});
+            e.games.push_back(
+                {1600 + (i * 37 + g * 53) % 300, (i + g) % 3 == 0 ? 0.0 : 0.5 + (g % 2) * 0.5});
         }
         card.events.push_back(std::move(e));
     }

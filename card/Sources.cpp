@@ -138,8 +138,13 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
     e.start.index = p.dwz ? p.index : std::nullopt;
     e.start.birthYear = p.birthYear;
     e.start.listDate = ParseDay(p.listDate);
-    if (p.lastEvaluationWeek) {
-        e.start.lastEvaluation = SundayOfWeek(*p.lastEvaluationWeek);
+    // The week of the last evaluation, JJJJWW; lists before 2026 give it as text only.
+    std::optional<int> week = p.lastEvaluationWeek;
+    if (!week && p.lastEvaluation.size() == 6) {
+        week = base::ParseWhole(p.lastEvaluation);
+    }
+    if (week) {
+        e.start.lastEvaluation = SundayOfWeek(*week);
     }
     if (p.dwz && e.start.listDate) {
         e.official = {*e.start.listDate, *p.dwz, p.index,

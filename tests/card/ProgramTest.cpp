@@ -6,6 +6,7 @@
 
 #include "app/auswertung/Program.h"
 #include "app/karte/Program.h"
+#include "lists/Database.h"
 #include "settings/StoreEntry.h"
 #include "tests/base/Scratch.h"
 
@@ -163,6 +164,28 @@ TEST_F(KarteProgram, RefusesWithAGermanMessage) {
         EXPECT_TRUE(o.out.empty());
     }
     EXPECT_EQ(Get(At("Pavona2.ini")), Store());
+}
+
+// Without --start the start comes from the DWZ list: Hartmann 1433-31, born 1975, last evaluated
+// in week 9 of 2025 (Sunday 2 March 2025), so the open of June 2026 is pending; the list value
+// is an official point.
+TEST_F(KarteProgram, StartFromTheDwzList) {
+    {
+        pavona::lists::Database db(At("listen.sqlite"));
+        db.Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    }
+    const Outcome o = Karte({"--spieler", "10400014", "--db", At("listen.sqlite"),
+                             kDocs + "/stadtmeisterschaft-2026.trf", "--format", "json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"spieler\": \"Hartmann, Sven\""), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\"dwz\": 1433, \"index\": 31, \"fide\": false, \"geburtsjahr\": 1975"),
+              std::string::npos);
+    EXPECT_NE(o.out.find("\"dwzVorher\": 1433, \"indexVorher\": 31"), std::string::npos);
+    EXPECT_NE(o.out.find("\"offiziell\": [{\"datum\""), std::string::npos);
+    const Outcome text = Karte({"--spieler", "Hartmann, Sven", "--geburtsjahr", "1975", "--db",
+                                At("listen.sqlite"), kDocs + "/stadtmeisterschaft-2026.trf"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("letzte Auswertung 02.03.2025"), std::string::npos) << text.out;
 }
 
 // A store entry with a day and points, a planned tournament and a target, in JSON.

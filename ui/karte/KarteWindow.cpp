@@ -612,6 +612,7 @@ void KarteWindow::TakePlayer(const QString& id) {
         Fail(Q(e.what()));
         return;
     }
+    player_->setText(Q(session_.card.player));
     Refresh();
     ShowStatus(QStringLiteral("%1 aus der DWZ-Liste übernommen").arg(Q(session_.card.player)));
 }

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include "app/karte/Program.h"
 #include "card/Format.h"
 #include "card/Sources.h"
+#include "lists/Database.h"
+#include "ui/Suche.h"
 #include "ui/karte/KarteWindow.h"
 #include "ui/toolkit/Errors.h"
 
@@ -253,6 +256,33 @@ TEST_F(KarteTest, ThreeFilesAsOnTheCommandLine) {
     for (const QString& line : answer.split(QLatin1Char('\n'))) {
         EXPECT_NE(text.str().find(line.toStdString()), std::string::npos) << line.toStdString();
     }
+}
+
+// F3 opens the player search of the lists; the player taken is the card's, his start from the
+// DWZ list (Hartmann of the example list: 1433-31, born 1975).
+TEST_F(KarteTest, PlayerFromTheSearchOfTheLists) {
+    {
+        pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
+        db.Import(PAVONA_DOCS "/stadtmeisterschaft-2026-dwz.csv");
+    }
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    TSpielerSuche* search = SpielerSuche();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->isVisible(); }));
+    search->SuchEdit->setText(QStringLiteral("hartmann"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->Treffer().size() == 1; }));
+    search->TrefferView->setCurrentIndex(search->TrefferView->model()->index(0, 0));
+    search->UebernehmenButtonClick();
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(window->playerEdit()->text(), QStringLiteral("Hartmann, Sven"));
+    EXPECT_EQ(window->startEdit()->text(), QStringLiteral("1433-31"));
+    EXPECT_EQ(window->birthEdit()->text(), QStringLiteral("1975"));
+    ASSERT_EQ(window->session().card.official.size(), 1u);
+    EXPECT_EQ(window->session().card.official[0].dwz, 1433);
+    // His tournament file then finds him by his FIDE ID from the list.
+    window->AddFile(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026.trf"));
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(window->table()->rowCount(), 1);
 }
 
 TEST_F(KarteTest, BadInputKeepsTheCard) {
