@@ -19,12 +19,19 @@ namespace {
 
 constexpr std::string_view kProgram = "pavona-karte";
 
+// A command line the program does not understand, with where the help is.
+class UsageError : public Error {
+  public:
+    explicit UsageError(const std::string& message)
+        : Error(message + " (Aufruf siehe „pavona-karte --help“)") {}
+};
+
 int WholeNumber(std::string_view option, std::string_view text, int low, int high) {
     const std::optional<int> v = base::ParseWhole(base::Trim(text));
     if (!v || *v < low || *v > high) {
-        throw base::UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
-                               " ist keine ganze Zahl von " + std::to_string(low) + " bis " +
-                               std::to_string(high));
+        throw UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
+                         " ist keine ganze Zahl von " + std::to_string(low) + " bis " +
+                         std::to_string(high));
     }
     return *v;
 }
@@ -32,8 +39,8 @@ int WholeNumber(std::string_view option, std::string_view text, int low, int hig
 Date Day(std::string_view option, std::string_view text) {
     const std::optional<Date> d = card::ParseDay(text);
     if (!d) {
-        throw base::UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
-                               " ist kein Datum (TT.MM.JJJJ oder JJJJ-MM-TT)");
+        throw UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
+                         " ist kein Datum (TT.MM.JJJJ oder JJJJ-MM-TT)");
     }
     return *d;
 }
@@ -44,8 +51,8 @@ double PointsText(std::string_view option, std::string_view text) {
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (t.empty() || end != t.c_str() + t.size() || v < 0 || v * 2 != static_cast<int>(v * 2)) {
-        throw base::UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
-                               " sind keine ganzen oder halben Punkte");
+        throw UsageError("Zu " + std::string(option) + ": " + base::Quoted(text) +
+                         " sind keine ganzen oder halben Punkte");
     }
     return v;
 }
@@ -72,15 +79,15 @@ std::vector<int> ParseOpponents(std::string_view text) {
         pos = end + 1;
     }
     if (out.empty()) {
-        throw base::UsageError("Zu --geplant fehlen die Gegner (\"1850 1920\" oder \"7x1900\")");
+        throw UsageError("Zu --geplant fehlen die Gegner (\"1850 1920\" oder \"7x1900\")");
     }
     return out;
 }
 
 EventArgument& Last(Options& o, std::string_view option) {
     if (o.events.empty()) {
-        throw base::UsageError("Die Option " + std::string(option) +
-                               " gehört hinter ein Turnier (Datei, --partien oder --eintrag)");
+        throw UsageError("Die Option " + std::string(option) +
+                         " gehört hinter ein Turnier (Datei, --partien oder --eintrag)");
     }
     return o.events.back();
 }
@@ -98,7 +105,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     bool formatGiven = false;
     while (line.Next()) {
         const std::string_view arg = line.Name();
-        const auto value = [&] { return line.Value<base::UsageError>(arg); };
+        const auto value = [&] { return line.Value<UsageError>(arg); };
         if (line.Positional()) {
             EventArgument e;
             e.kind = EventArgument::Kind::File;
@@ -116,8 +123,8 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             const std::string v(base::Trim(value()));
             const std::size_t dash = v.find('-');
             if (dash == 0) {
-                throw base::UsageError("Zu --start: der Index " + v.substr(1) +
-                                       " ohne DWZ (etwa 1850-45)");
+                throw UsageError("Zu --start: der Index " + v.substr(1) +
+                                 " ohne DWZ (etwa 1850-45)");
             }
             o.startDwz = WholeNumber(arg, v.substr(0, dash), 1, 3000);
             if (dash != std::string::npos) {
@@ -137,8 +144,8 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             if (v.size() == 6 && base::ParseWhole(v)) {
                 o.lastEvaluation = card::SundayOfWeek(*base::ParseWhole(v));
                 if (!o.lastEvaluation) {
-                    throw base::UsageError("Zu --letzte-auswertung: " + base::Quoted(v) +
-                                           " ist keine Woche (JJJJWW)");
+                    throw UsageError("Zu --letzte-auswertung: " + base::Quoted(v) +
+                                     " ist keine Woche (JJJJWW)");
                 }
             } else {
                 o.lastEvaluation = Day(arg, v);
@@ -146,7 +153,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         } else if (arg == "--players" || arg == "-p") {
             EventArgument& e = Last(o, arg);
             if (e.kind != EventArgument::Kind::File) {
-                throw base::UsageError("Eine Spielerdatei gehört hinter eine Turnierdatei");
+                throw UsageError("Eine Spielerdatei gehört hinter eine Turnierdatei");
             }
             e.playersPath = std::string(value());
         } else if (arg == "--partien") {
@@ -193,14 +200,14 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         } else if (arg == "--db") {
             o.databasePath = std::string(value());
             if (o.databasePath.empty()) {
-                throw base::UsageError("Zur Option --db fehlt der Dateiname");
+                throw UsageError("Zur Option --db fehlt der Dateiname");
             }
         } else if (arg == "--output" || arg == "-o") {
             o.outputPath = std::string(value());
         } else if (arg == "--format") {
             const std::string_view v = value();
             if (formatGiven) {
-                throw base::UsageError("Die Option --format steht zweimal");
+                throw UsageError("Die Option --format steht zweimal");
             }
             formatGiven = true;
             if (v == "text") {
@@ -210,32 +217,35 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             } else if (v == "json") {
                 o.format = card::Format::Json;
             } else {
-                throw base::UsageError("Unbekanntes Format " + base::Quoted(v) +
-                                       "; möglich sind text, csv, json");
+                throw UsageError("Unbekanntes Format " + base::Quoted(v) +
+                                 "; möglich sind text, csv, json");
             }
         } else {
-            throw base::UsageError("Unbekannte Option " + base::Quoted(arg) +
-                                   "; pavona-karte --help zeigt die möglichen");
+            throw UsageError("Unbekannte Option " + base::Quoted(arg));
         }
     }
     if (o.help || o.version) {
         return o;
     }
     if (o.player.empty()) {
-        throw base::UsageError("Der Spieler fehlt: --spieler ID oder --spieler \"Name, Vorname\"");
+        throw UsageError("Der Spieler fehlt: --spieler ID oder --spieler \"Name, Vorname\"");
+    }
+    if (o.events.empty() && o.planned.empty()) {
+        throw UsageError(
+            "Keine Turniere: eine Turnierdatei, --partien, --eintrag oder --geplant angeben");
     }
     if (o.startIndex && !o.startDwz) {
-        throw base::UsageError("Zu --start: ein Index ohne DWZ");
+        throw UsageError("Zu --start: ein Index ohne DWZ");
     }
     if (!o.planned.empty() && !o.plannedDay) {
-        throw base::UsageError("Zu --geplant fehlt der Tag (--am DATUM danach)");
+        throw UsageError("Zu --geplant fehlt der Tag (--am DATUM danach)");
     }
     if (o.target && o.planned.empty()) {
-        throw base::UsageError("--ziel braucht ein geplantes Turnier (--geplant … --am DATUM)");
+        throw UsageError("--ziel braucht ein geplantes Turnier (--geplant … --am DATUM)");
     }
     if (std::count_if(o.events.begin(), o.events.end(),
                       [](const EventArgument& e) { return e.late; }) > 1) {
-        throw base::UsageError("Nur ein Turnier kann --nachtraeglich sein");
+        throw UsageError("Nur ein Turnier kann --nachtraeglich sein");
     }
     return o;
 }

@@ -50,7 +50,7 @@ struct Options {
     bool version = false;
 };
 
-// Throws base::UsageError for anything it does not understand.
+// Throws Error with the way to the help for anything it does not understand.
 Options ParseArguments(std::span<const std::string_view> arguments);
 
 std::string HelpText();
