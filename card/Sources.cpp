@@ -111,7 +111,7 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
     const lists::Player& p = found.front();
     for (const lists::Player& q : found) {
         if (q.dwz != p.dwz || q.index != p.index || q.birthYear != p.birthYear ||
-            lists::FoldName(q.name) != lists::FoldName(p.name)) {
+            base::NormalisedName(q.name) != base::NormalisedName(p.name)) {
             throw Error("Zur ID " + (key.ids.empty() ? key.fideId : key.ids.front()) +
                         " passen verschiedene Spieler der DWZ-Liste (" + p.name + ", " + q.name +
                         ")");

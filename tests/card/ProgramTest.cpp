@@ -169,15 +169,15 @@ TEST_F(KarteProgram, RefusesWithAGermanMessage) {
     EXPECT_EQ(Get(At("Pavona2.ini")), Store());
 }
 
-// Without --start the start comes from the DWZ list: Hartmann 1433-31, born 1975, last evaluated
-// in week 9 of 2025 (Sunday 2 March 2025), so the open of June 2026 is pending; the list value
-// is an official point.
+// Without --start the start comes from the DWZ list (of 15 June 2026): Hartmann 1433-31, born
+// 1975, last evaluated in week 9 of 2025 (Sunday 2 March 2025), so the open of June 2026 is
+// pending; the list value is an official point.
 TEST_F(KarteProgram, StartFromTheDwzList) {
     {
         pavona::lists::Database db(At("listen.sqlite"));
-        db.Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+        db.Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     }
-    const Outcome o = Karte({"--spieler", "10400014", "--db", At("listen.sqlite"),
+    const Outcome o = Karte({"--spieler", "M0103-0133", "--db", At("listen.sqlite"),
                              kDocs + "/stadtmeisterschaft-2026.trf", "--format", "json"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("\"spieler\": \"Hartmann, Sven\""), std::string::npos) << o.out;

@@ -263,7 +263,7 @@ TEST_F(KarteTest, ThreeFilesAsOnTheCommandLine) {
 TEST_F(KarteTest, PlayerFromTheSearchOfTheLists) {
     {
         pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
-        db.Import(PAVONA_DOCS "/stadtmeisterschaft-2026-dwz.csv");
+        db.Import(PAVONA_DOCS "/stadtmeisterschaft-2026-dwz.zip");
     }
     QTest::keyClick(window.get(), Qt::Key_F3);
     TSpielerSuche* search = SpielerSuche();
@@ -279,10 +279,13 @@ TEST_F(KarteTest, PlayerFromTheSearchOfTheLists) {
     EXPECT_EQ(window->birthEdit()->text(), QStringLiteral("1975"));
     ASSERT_EQ(window->session().card.official.size(), 1u);
     EXPECT_EQ(window->session().card.official[0].dwz, 1433);
-    // His tournament file then finds him by his FIDE ID from the list.
+    // His tournament file then finds him by his FIDE ID from the list. The list is of 15 June
+    // 2026, before the reclassification: the open of 28 June lifts him first,
+    // 0.64 * 1433 + 760 = 1677.12 -> 1677.
     window->AddFile(QStringLiteral(PAVONA_DOCS "/stadtmeisterschaft-2026.trf"));
     ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(window->table()->rowCount(), 1);
+    ASSERT_EQ(window->table()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 10), QStringLiteral("1677-31"));
 }
 
 TEST_F(KarteTest, BadInputKeepsTheCard) {
