@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -25,6 +26,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -163,6 +165,7 @@ KarteWindow::KarteWindow(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     resize(1280, 800);
     Refresh();
+    saved_ = session_.Save();
 }
 
 // The fields' signals (a focus lost while closing) must not reach a half-destroyed window.
@@ -849,6 +852,9 @@ void KarteWindow::ChooseFiles() {
 }
 
 void KarteWindow::ChooseCard() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Karte öffnen"), QDir::currentPath(),
                                      QStringLiteral("Spielerkarte (*.json)"));
@@ -890,6 +896,7 @@ void KarteWindow::OpenCard(const QString& path) {
         target_->setValue(session_.target);
     }
     Refresh();
+    saved_ = session_.Save();
     ShowStatus(QStringLiteral("%1 geöffnet: %2 Turniere")
                    .arg(QFileInfo(path).fileName())
                    .arg(session_.card.events.size()));
@@ -915,7 +922,51 @@ void KarteWindow::Write(const QString& path, const std::string& bytes) {
 }
 
 void KarteWindow::SaveCard(const QString& path) {
-    Write(path, session_.Save().toStdString());
+    const QByteArray bytes = session_.Save();
+    const int before = ui::ErrorsShown();
+    Write(path, bytes.toStdString());
+    if (ui::ErrorsShown() == before) {
+        saved_ = bytes;
+    }
+}
+
+bool KarteWindow::Unsaved() const {
+    return session_.Save() != saved_;
+}
+
+bool KarteWindow::ConfirmDiscard() {
+    if (!Unsaved()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Die Karte ist noch nicht gespeichert."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save: {
+            const QString path =
+                ChooseOutput(QStringLiteral("Karte speichern"),
+                             QStringLiteral("Spielerkarte (*.json)"), QStringLiteral("json"));
+            if (path.isEmpty()) {
+                return false;
+            }
+            SaveCard(path);
+            return !Unsaved();
+        }
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void KarteWindow::closeEvent(QCloseEvent* event) {
+    if (ConfirmDiscard()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void KarteWindow::ExportCsv(const QString& path) {
@@ -1008,7 +1059,9 @@ void KarteWindow::dropEvent(QDropEvent* event) {
         const QString path = url.toLocalFile();
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix == QLatin1String("json")) {
-            OpenCard(path);
+            if (ConfirmDiscard()) {
+                OpenCard(path);
+            }
         } else {
             (suffix == QLatin1String("csv") ? players : tournaments).append(path);
         }

@@ -60,7 +60,11 @@ class KarteWindow : public QMainWindow {
     // Shows the card anew: table, chart, answers.
     void Refresh();
 
+    // Whether the card differs from the one last saved or opened.
+    bool Unsaved() const;
+
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -87,7 +91,11 @@ class KarteWindow : public QMainWindow {
     void PaintChart(QPainter& painter, const QRectF& rect);
     std::vector<std::string> Inputs() const;
 
+    // Before an unsaved card would go: save it, let it go, or stay.
+    bool ConfirmDiscard();
+
     KarteSession session_;
+    QByteArray saved_;  // the card as last saved or opened
     QLineEdit* player_ = nullptr;
     QLineEdit* start_ = nullptr;
     QLineEdit* birth_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChart>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScatterSeries>
 #include <QSpinBox>
@@ -17,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QXYSeries>
 
@@ -286,6 +289,27 @@ TEST_F(KarteTest, PlayerFromTheSearchOfTheLists) {
     ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
     ASSERT_EQ(window->table()->rowCount(), 2);
     EXPECT_EQ(Cell(0, 10), QStringLiteral("1677-31"));
+}
+
+// An unsaved card is asked for before the window closes; "Abbrechen" keeps it open.
+TEST_F(KarteTest, UnsavedCardIsAskedFor) {
+    Season();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = QApplication::activeModalWidget()
+                        ? qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+                        : nullptr;
+        asked = box != nullptr && box->objectName() == QStringLiteral("UnsavedQuestion");
+        if (box) {
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->isVisible());
+    window->SaveCard(At("karte.json"));
+    EXPECT_FALSE(window->Unsaved());
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(KarteTest, BadInputKeepsTheCard) {
