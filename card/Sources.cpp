@@ -323,6 +323,46 @@ std::vector<TypedGame> ParseGames(std::string_view text) {
     return games;
 }
 
+std::vector<TypedGame> GamesFrom(std::string_view text, std::optional<double> points) {
+    if (text.find(':') != std::string_view::npos) {
+        std::vector<TypedGame> games = ParseGames(text);
+        double sum = 0;
+        for (const TypedGame& g : games) {
+            sum += g.points;
+        }
+        if (points && *points != sum) {
+            throw Error("Die Punkte " + base::GermanNumber(*points, 1) +
+                        " sind nicht die Summe der Partien (" + base::GermanNumber(sum, 1) + ")");
+        }
+        return games;
+    }
+    std::vector<int> opponents;
+    const std::string t(text);
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+        std::size_t end = t.find(' ', pos);
+        if (end == std::string::npos) {
+            end = t.size();
+        }
+        if (end > pos) {
+            const std::string word = t.substr(pos, end - pos);
+            const std::optional<int> r = base::ParseWhole(word);
+            if (!r) {
+                throw Error(base::Quoted(word) + " ist keine Wertungszahl");
+            }
+            opponents.push_back(*r);
+        }
+        pos = end + 1;
+    }
+    if (opponents.empty()) {
+        throw Error("Es fehlen die Gegner (\"1850 1920\" oder \"1850:1 1920:0,5\")");
+    }
+    if (!points) {
+        throw Error("Zu den Gegnern fehlen die Punkte");
+    }
+    return SpreadPoints(opponents, *points);
+}
+
 void WriteResult(const std::string& path, std::string_view bytes,
                  const std::vector<std::string>& inputs) {
     std::vector<base::KeptFile> never;

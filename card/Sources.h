@@ -64,6 +64,11 @@ std::vector<TypedGame> SpreadPoints(const std::vector<int>& opponents, double po
 // player's points. Throws Error naming the game that is none.
 std::vector<TypedGame> ParseGames(std::string_view text);
 
+// Games as the calculator takes them: the opponents' ratings ("1850 1920 2010") with the
+// points in all, or each game with its points as ParseGames reads them (points then none or
+// their sum). Throws Error for points that are missing or do not fit.
+std::vector<TypedGame> GamesFrom(std::string_view text, std::optional<double> points);
+
 // Writes a result file through the one atomic replace (links written through, devices written
 // to, write-protected files refused); never over one of the inputs, by any name. Throws
 // base::FileError or Error; the file is as it was then.

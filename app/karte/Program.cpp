@@ -160,7 +160,6 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             EventArgument e;
             e.kind = EventArgument::Kind::Games;
             e.text = std::string(value());
-            card::ParseGames(e.text);
             o.events.push_back(std::move(e));
         } else if (arg == "--eintrag") {
             EventArgument e;
@@ -286,7 +285,8 @@ Die Turniere (jede Angabe hinter einem Turnier gilt für dieses):
                       darin über FIDE-ID, ID der Zeile GER oder Name und Geburtsjahr
                       gefunden (nie geraten); --players SPIELER.csv wie bei
                       pavona-auswertung; ohne Spielerdatei ergänzen die Listen
-  --partien TEXT      Partien von Hand: Wertungszahl:Punkte je Gegner
+  --partien TEXT      Partien von Hand: Wertungszahl:Punkte je Gegner, oder wie im
+                      Rechner die Wertungszahlen der Gegner mit --punkte P
   --eintrag NAME      ein Eintrag des Speichers von Pavona2.ini (nur gelesen), mit --am
                       und --punkte; --ini DATEI nennt die Datei (Vorgabe ./Pavona2.ini)
   --am DATUM          der letzte Tag; --von DATUM der erste; --name NAME der Name
@@ -396,7 +396,7 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
                 break;
             }
             case EventArgument::Kind::Games:
-                e.games = card::ParseGames(a.text);
+                e.games = card::GamesFrom(a.text, a.points);
                 e.name = a.name.empty() ? "Partien von Hand" : a.name;
                 e.lastDay = a.lastDay;
                 break;

@@ -755,12 +755,15 @@ void KarteWindow::TypeEvent() {
     auto* games = new QLineEdit(&dialog);
     firstDay->setPlaceholderText(QStringLiteral("TT.MM.JJJJ (wahlweise)"));
     lastDay->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    games->setPlaceholderText(QStringLiteral("1850:1 1920:0,5 2010:0"));
+    games->setPlaceholderText(QStringLiteral("1850 1920 2010 oder 1850:1 1920:0,5 2010:0"));
     games->setMinimumWidth(320);
+    auto* points = new QLineEdit(&dialog);
+    points->setPlaceholderText(QStringLiteral("1,5 (bei Gegnern ohne Punkte)"));
     form->addRow(QStringLiteral("Name:"), name);
     form->addRow(QStringLiteral("Erster Tag:"), firstDay);
     form->addRow(QStringLiteral("Letzter Tag:"), lastDay);
-    form->addRow(QStringLiteral("Partien (Gegner:Punkte):"), games);
+    form->addRow(QStringLiteral("Gegner (oder Gegner:Punkte):"), games);
+    form->addRow(QStringLiteral("Punkte:"), points);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -773,7 +776,18 @@ void KarteWindow::TypeEvent() {
             if (!e.lastDay) {
                 throw pavona::Error("Das Turnier hat kein Datum: der letzte Tag fehlt");
             }
-            e.games = pc::ParseGames(games->text().toStdString());
+            std::optional<double> total;
+            if (!points->text().trimmed().isEmpty()) {
+                bool ok = false;
+                total = QString(points->text())
+                            .replace(QLatin1Char(','), QLatin1Char('.'))
+                            .toDouble(&ok);
+                if (!ok) {
+                    throw pavona::Error("Punkte: " + points->text().toStdString() +
+                                        " ist keine Zahl");
+                }
+            }
+            e.games = pc::GamesFrom(games->text().toStdString(), total);
             AddEvent(std::move(e));
             dialog.accept();
         } catch (const pavona::Error& err) {
