@@ -131,6 +131,13 @@ TEST_F(KarteProgram, FileRowEqualsTheTournamentProgramsRow) {
 TEST_F(KarteProgram, RefusesWithAGermanMessage) {
     const std::string trf = kDocs + "/stadtmeisterschaft-2026.trf";
     Put(At("Pavona2.ini"), Store());
+    // A second Hartmann, Sven born 1975 (Schulz's line renamed): by name he is there twice.
+    std::string twice = *Get(trf);
+    const std::size_t schulz =
+        twice.find("Schulz, Dieter                    1689 GER    24630136 1961");
+    ASSERT_NE(schulz, std::string::npos);
+    twice.replace(schulz, 59, "Hartmann, Sven                    1689 GER    24630136 1975");
+    Put(At("zweimal.trf"), twice);
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -138,6 +145,9 @@ TEST_F(KarteProgram, RefusesWithAGermanMessage) {
         {{"--spieler", "Niemand, Nils", "--geburtsjahr", "1970", "--ohne-liste", trf},
          "„Niemand, Nils“ (geboren 1970) steht nicht in der Datei"},
         {{"--spieler", "Hartmann, Sven", "--ohne-liste", trf}, "nur mit Geburtsjahr"},
+        {{"--spieler", "Hartmann, Sven", "--geburtsjahr", "1975", "--ohne-liste",
+          At("zweimal.trf")},
+         "„Hartmann, Sven“ (geboren 1975) steht 2-mal in der Datei"},
         {{"--spieler", "24630204", "--ohne-liste", "--start", "-45", trf}, "ohne DWZ"},
         {{"--spieler", "24630204", "--ohne-liste", "--start", "1500", trf}, "fehlt der Index"},
         {{"--spieler", "X, Y", "--ohne-liste", "--ohne-dwz", "--partien", "1500:1"},
