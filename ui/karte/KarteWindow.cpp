@@ -995,6 +995,30 @@ void KarteWindow::PaintChart(QPainter& painter, const QRectF& rect) {
     chartView_->render(&painter, rect, chartView_->rect());
 }
 
+// The table's rows as HTML, the header above them.
+QString KarteWindow::TableHtml(std::size_t first, std::size_t last) const {
+    QString html = QStringLiteral(
+        "<table width='100%' border='1' cellspacing='0' cellpadding='3' "
+        "style='font-size:9pt'><tr>");
+    for (const std::string& h : pc::RowHeader()) {
+        html += QStringLiteral("<th>%1</th>").arg(Q(h).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr>");
+    const auto& rows = session_.chain().rows;
+    for (std::size_t r = first; r < last && r < rows.size(); ++r) {
+        html += QStringLiteral("<tr>");
+        const std::vector<std::string> cells = pc::RowCells(rows[r]);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const bool text = c == 1 || c == 2 || c == 3 || c == 12;
+            html += QStringLiteral("<td%1>%2</td>")
+                        .arg(text ? QString() : QStringLiteral(" align='right'"),
+                             Q(cells[c]).toHtmlEscaped());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 void KarteWindow::ExportPdf(const QString& path) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -1002,40 +1026,79 @@ void KarteWindow::ExportPdf(const QString& path) {
         QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         pdf.setResolution(96);
         pdf.setTitle(QStringLiteral("Spielerkarte %1").arg(Q(session_.card.player)));
         pdf.setCreator(QStringLiteral("Pavona Spielerkarte"));
         QPainter painter(&pdf);
         const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
-        QString html = QStringLiteral(
-                           "<h2>Spielerkarte: %1</h2><table border='1' cellspacing='0' "
-                           "cellpadding='2' style='font-size:8pt'><tr>")
-                           .arg(Q(session_.card.player).toHtmlEscaped());
-        for (const std::string& h : pc::RowHeader()) {
-            html += QStringLiteral("<th>%1</th>").arg(Q(h).toHtmlEscaped());
+        const QString head = QStringLiteral("<h2>Spielerkarte: %1</h2><p>Start: %2</p>")
+                                 .arg(Q(session_.card.player).toHtmlEscaped(),
+                                      start_->text().isEmpty() ? QStringLiteral("ohne DWZ")
+                                                               : start_->text().toHtmlEscaped());
+        // What the window shows below and beside the table: the result, notices, answers.
+        QString tail =
+            QStringLiteral("<p>Ergebnis: %1</p>")
+                .arg(Q(pc::RatingIndex(session_.chain().rating, session_.chain().index)));
+        QStringList more;
+        more << notices_->text();
+        if (!planned_->text().trimmed().isEmpty()) {
+            more << answer_->text().toHtmlEscaped();
         }
-        html += QStringLiteral("</tr>");
-        for (const pc::Row& row : session_.chain().rows) {
-            html += QStringLiteral("<tr>");
-            for (const std::string& c : pc::RowCells(row)) {
-                html += QStringLiteral("<td>%1</td>").arg(Q(c).toHtmlEscaped());
+        more << late_->text().toHtmlEscaped();
+        for (const QString& m : more) {
+            if (!m.isEmpty()) {
+                tail += QStringLiteral("<p style='font-size:9pt'>%1</p>")
+                            .arg(QString(m).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
             }
-            html += QStringLiteral("</tr>");
         }
-        html += QStringLiteral("</table><p>Ergebnis: %1</p>")
-                    .arg(Q(pc::RatingIndex(session_.chain().rating, session_.chain().index)));
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.setTextWidth(page.width());
-        doc.drawContents(&painter);
-        const double top = doc.size().height() + 10;
-        const double height = std::max(200.0, page.height() - top);
-        if (top + 200 > page.height()) {
+        const auto height = [&](const QString& html) {
+            QTextDocument doc;
+            doc.setHtml(html);
+            doc.setTextWidth(page.width());
+            return doc.size().height();
+        };
+        const auto draw = [&](const QString& html) {
+            QTextDocument doc;
+            doc.setHtml(html);
+            doc.setTextWidth(page.width());
+            doc.drawContents(&painter);
+            return doc.size().height();
+        };
+        // Pages of whole rows, the header on each.
+        const std::size_t count = session_.chain().rows.size();
+        std::size_t first = 0;
+        double used = 0;
+        bool firstPage = true;
+        while (true) {
+            const QString top = firstPage ? head : QString();
+            std::size_t last = first;
+            while (last < count && height(top + TableHtml(first, last + 1)) <= page.height()) {
+                ++last;
+            }
+            if (last == first && last < count) {
+                last = first + 1;  // a row higher than a page: it goes alone
+            }
+            if (last >= count && height(top + TableHtml(first, last) + tail) <= page.height()) {
+                used = draw(top + TableHtml(first, last) + tail);
+                break;
+            }
+            draw(top + TableHtml(first, last));
             pdf.newPage();
-            PaintChart(painter, QRectF(0, 0, page.width(), page.height() * 0.7));
+            firstPage = false;
+            first = last;
+            if (first >= count) {
+                used = draw(tail);
+                break;
+            }
+        }
+        const double top = used + 10;
+        if (top + 250 > page.height()) {
+            pdf.newPage();
+            PaintChart(painter, QRectF(0, 0, page.width(), page.height() * 0.8));
         } else {
-            const double width = std::min(page.width(), height * 1.6);
-            PaintChart(painter, QRectF(0, top, width, height));
+            const double rest = page.height() - top;
+            PaintChart(painter, QRectF(0, top, std::min(page.width(), rest * 1.6), rest));
         }
     }
     Write(path, buffer.data().toStdString());

@@ -90,6 +90,7 @@ class KarteWindow : public QMainWindow {
     // The chart painted into a painter's rectangle (PDF, SVG).
     void PaintChart(QPainter& painter, const QRectF& rect);
     std::vector<std::string> Inputs() const;
+    QString TableHtml(std::size_t first, std::size_t last) const;
 
     // Before an unsaved card would go: save it, let it go, or stay.
     bool ConfirmDiscard();
