@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableView>
@@ -289,6 +290,28 @@ TEST_F(KarteTest, PlayerFromTheSearchOfTheLists) {
     ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
     ASSERT_EQ(window->table()->rowCount(), 2);
     EXPECT_EQ(Cell(0, 10), QStringLiteral("1677-31"));
+}
+
+// A long card goes on over pages of whole rows; the course comes after the table.
+TEST_F(KarteTest, LongCardPdfHasPages) {
+    for (int i = 0; i < 60; ++i) {
+        pc::Event e;
+        e.name = "Turnier " + std::to_string(i + 1);
+        e.lastDay = pavona::Date{2026, 7 + i / 12, 1 + i % 12 * 2};
+        e.games = pc::SpreadPoints({1500, 1600, 1700, 1800, 1900}, 2.5);
+        window->session().AddEvent(std::move(e));
+    }
+    Type(window->startEdit(), QStringLiteral("1700-30"));
+    ASSERT_EQ(window->table()->rowCount(), 60);
+    window->ExportPdf(At("lang.pdf"));
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {At("lang.pdf")});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("Pages:"));
+    ASSERT_GE(at, 0) << out.toStdString();
+    EXPECT_GE(out.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt(), 3);
 }
 
 // An unsaved card is asked for before the window closes; "Abbrechen" keeps it open.
