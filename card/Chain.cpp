@@ -194,7 +194,9 @@ std::vector<int> FederationOrder(const std::vector<Event>& events) {
 void Step(State& s, const Event& e, int eventIndex, std::vector<Row>& rows) {
     const Date day = *e.lastDay;
     const RuleSetInfo& info = RulesOf(day);
-    if (info.lift != nullptr && s.earlierScale) {
+    const bool carriedEarlier = std::any_of(s.leftover.begin(), s.leftover.end(),
+                                            [](const CarriedGame& g) { return g.earlierScale; });
+    if (info.lift != nullptr && ((s.rating && s.earlierScale) || carriedEarlier)) {
         Row lift;
         lift.kind = RowKind::Lift;
         lift.lastDay = day;

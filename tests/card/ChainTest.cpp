@@ -186,6 +186,25 @@ TEST(Chain, NewPlayerFirstRatingFromCarriedGames) {
     EXPECT_EQ(EvaluateChain(card).rating, 1609);
 }
 
+// A new player's carried games from before 8 June 2026 are lifted with the scale. 10.05.2026
+// (rules until 7 June 2026): 1500: 1, 1600: 0, 1700: ½, three games, no first rating. The lift
+// before 13.09.2026: 0.64 R + 760 gives 1720, 1784, 1848. Then 1752: 0, 1816: ½, 1688: 1; six
+// games, 3 points, Rc = 10608 / 6 = 1768; at 1768 the differences are ±48, ±16, ±80 in pairs,
+// We 3.000 = W, Ri 1768; corrected 1768 + 0.08 (2000 - 1768) = 1786.56 -> 1787.
+TEST(Chain, CarriedGamesAreLifted) {
+    Card card;
+    card.start.birthYear = 1990;
+    card.events.push_back(Typed("Mai", {2026, 5, 10}, {1500, 1600, 1700}, {1, 0, 0.5}));
+    card.events.push_back(Typed("September", {2026, 9, 13}, {1752, 1816, 1688}, {0, 0.5, 1}));
+    const ChainResult c = EvaluateChain(card);
+    ASSERT_EQ(c.rows.size(), 3u);
+    EXPECT_EQ(c.rows[1].kind, RowKind::Lift);
+    EXPECT_FALSE(c.rows[1].ratingAfter);
+    EXPECT_EQ(c.rows[1].leftoverAfter, 3);
+    EXPECT_EQ(c.rows[2].performance, 1768);
+    EXPECT_EQ(c.rows[2].ratingAfter, 1787);
+}
+
 // Start 1600-20, born 1980, list of August 2026; A (20.09.2026) and B (18.10.2026) pending, then
 // L (06.09.2026) submitted late, before both (all WO 2026, K0 28, no a or b at 1600 and above).
 // Without L: A 1800 1850 1750 1900 1700, W 2, We 1.232, 1600 + 28 (2 - 1.232) = 1621.504 -> 1622;
