@@ -156,6 +156,10 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
 FileEvent EventFromFiles(const std::string& path, const std::string& playersPath,
                          const PlayerKey& key,
                          const std::optional<std::filesystem::path>& database) {
+    if (key.name.empty() && key.fideId.empty() && key.ids.empty()) {
+        throw Error("Zuerst den Spieler angeben (ID, oder Name und Geburtsjahr): sonst ist er in " +
+                    base::Quoted(path) + " nicht zu finden");
+    }
     // The one pipeline: read, assembled, filled from the lists, evaluated as the file stands;
     // the chain evaluates it again with the player's rating as the chain gives it.
     tournament::EvaluationOptions options;

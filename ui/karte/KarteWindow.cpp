@@ -364,7 +364,19 @@ void KarteWindow::ApplyStart() {
         }
         session_.key.birthYear = s.birthYear;
         s.listDate = DayFromField(listDate_->text(), "Liste vom");
-        s.lastEvaluation = DayFromField(lastEvaluation_->text(), "Letzte Auswertung");
+        // A day, or the list's week JJJJWW (to its Sunday).
+        const QString last = lastEvaluation_->text().trimmed();
+        bool week = false;
+        const int yearWeek = last.toInt(&week);
+        if (week && last.size() == 6) {
+            s.lastEvaluation = pc::SundayOfWeek(yearWeek);
+            if (!s.lastEvaluation) {
+                throw pavona::Error("Letzte Auswertung: " + last.toStdString() +
+                                    " ist keine Woche (JJJJWW)");
+            }
+        } else {
+            s.lastEvaluation = DayFromField(last, "Letzte Auswertung");
+        }
     } catch (const pavona::Error& e) {
         Fail(Q(e.what()));
         return;
@@ -374,6 +386,9 @@ void KarteWindow::ApplyStart() {
 
 void KarteWindow::Refresh() {
     session_.Evaluate();
+    setWindowTitle(session_.card.player.empty()
+                       ? QStringLiteral("Pavona Spielerkarte")
+                       : QStringLiteral("Pavona Spielerkarte – %1").arg(Q(session_.card.player)));
     const pc::Start& s = session_.card.start;
     const QSignalBlocker b1(start_);
     const QSignalBlocker b2(birth_);
