@@ -206,7 +206,8 @@ QWidget* KarteWindow::CreateHeader() {
     field(QStringLiteral("S&tart:"), start_, 80, QStringLiteral("1850-45"));
     field(QStringLiteral("&Geburtsjahr:"), birth_, 50, QStringLiteral("1961"));
     field(QStringLiteral("&Liste vom:"), listDate_, 80, QStringLiteral("TT.MM.JJJJ"));
-    field(QStringLiteral("Letzte &Auswertung:"), lastEvaluation_, 80, QStringLiteral("TT.MM.JJJJ"));
+    field(QStringLiteral("Letzte &Auswertung:"), lastEvaluation_, 80,
+          QStringLiteral("TT.MM.JJJJ oder JJJJWW"));
     for (QLineEdit* e : {start_, birth_, listDate_, lastEvaluation_}) {
         connect(e, &QLineEdit::editingFinished, this, [this] { ApplyStart(); });
     }
