@@ -868,7 +868,8 @@ void KarteWindow::ChooseStoreEntry() {
 void KarteWindow::ChooseFiles() {
     const QStringList files = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Turnierdatei hinzufügen"), QDir::currentPath(),
-        QStringLiteral("Turnierdateien (*.trf *.txt);;Spielerdateien (*.csv);;Alle Dateien (*)"));
+        QStringLiteral(
+            "Turnierdateien (*.trf *.txt *.xml);;Spielerdateien (*.csv);;Alle Dateien (*)"));
     for (const QString& f : files) {
         if (QFileInfo(f).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) != 0) {
             AddFile(f);
