@@ -230,8 +230,7 @@ void Step(State& s, const Event& e, int eventIndex, std::vector<Row>& rows) {
     if (s.rating) {
         row.indexBefore = s.index;
     }
-    // Carried games older than two years no longer count; those of the earlier scale are
-    // lifted where the rules lift.
+    // Carried games no longer count from two years after their tournament.
     std::vector<CarriedGame> carried;
     for (const CarriedGame& g : s.leftover) {
         if (StillCarried(g, day)) {
