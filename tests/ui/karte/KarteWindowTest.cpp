@@ -335,6 +335,20 @@ TEST_F(KarteTest, UnsavedCardIsAskedFor) {
     EXPECT_TRUE(window->close());
 }
 
+// The program: a long option is the command line, without display; more than one card file for
+// the window is refused.
+TEST_F(KarteTest, ProgramChoosesCommandLineOrWindow) {
+    QProcess p;
+    p.start(QStringLiteral(PAVONA_KARTE), {QStringLiteral("--version")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("pavona-karte " PAVONA_VERSION "\n"));
+    p.start(QStringLiteral(PAVONA_KARTE), {At("a.json"), At("b.json")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("nur eine Kartendatei"));
+}
+
 TEST_F(KarteTest, BadInputKeepsTheCard) {
     Season();
     Type(window->startEdit(), QStringLiteral("-45"));
