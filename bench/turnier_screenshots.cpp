@@ -1,7 +1,9 @@
 // The README's pictures of the tournament window: run by tools/turnier-screenshots under Xvfb.
 // turnier_screenshots TURNIER.trf SPIELER.csv OUTDIR
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPrintPreviewDialog>
@@ -58,6 +60,16 @@ int main(int argc, char** argv) {
                 action->trigger();
             }
         }
+    });
+    // The dialog before a tournament report is written.
+    QTimer::singleShot(2500, [&] {
+        QTimer::singleShot(500, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->grab().save(out + QStringLiteral("/turnier-meldung.png"));
+                dialog->reject();
+            }
+        });
+        window->findChild<QAction*>(QStringLiteral("ReportAction"))->trigger();
     });
     QTimer::singleShot(4000, &app, &QApplication::quit);
     return QApplication::exec();
