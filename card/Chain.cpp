@@ -389,6 +389,10 @@ ChainResult EvaluateChain(const Card& card) {
 }
 
 std::optional<int> ValueOn(const Card& card, const ChainResult& chain, const Date& day) {
+    // Before the list the start comes from the chain knows nothing.
+    if (card.start.listDate && DayNumber(day) < DayNumber(*card.start.listDate)) {
+        return std::nullopt;
+    }
     std::optional<int> value = card.start.dwz;
     for (const Row& row : chain.rows) {
         if (row.kind != RowKind::Counted && DayNumber(row.lastDay) <= DayNumber(day) &&

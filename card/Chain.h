@@ -146,7 +146,7 @@ void Step(State& state, const Event& event, int eventIndex, std::vector<Row>& ro
 ChainResult EvaluateChain(const Card& card);
 
 // The chain's value on a day: the rating after the last evaluated row that ended on or
-// before it (the start's where none did).
+// before it (the start's where none did); none before the start's list.
 std::optional<int> ValueOn(const Card& card, const ChainResult& chain, const Date& day);
 
 // Days as yyyymmdd, for comparing.

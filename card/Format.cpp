@@ -197,7 +197,7 @@ std::string Remark(const Row& row) {
 
 std::string OfficialDifference(const Card& card, const ChainResult& chain, const OfficialValue& v) {
     const std::optional<int> mine = ValueOn(card, chain, v.date);
-    if (mine == std::optional<int>(v.dwz)) {
+    if (!mine || *mine == v.dwz) {
         return "";
     }
     return "Kette " + Number(mine);

@@ -24,7 +24,8 @@ std::string RatingIndex(std::optional<int> rating, std::optional<int> index);
 std::string GermanDay(const Date& d);
 // The row's remark: "bereits gewertet", "Erstbewertung", "3 Restpartien", "gleicher Tag", …
 std::string Remark(const Row& row);
-// An official value beside the chain's value on its day: "" when equal, else "Kette 1862".
+// An official value beside the chain's value on its day: "Kette 1862" where they differ; ""
+// where they agree or the chain has no value then.
 std::string OfficialDifference(const Card& card, const ChainResult& chain, const OfficialValue& v);
 // The table's column titles and one row's cells, as the text and CSV write them.
 const std::vector<std::string>& RowHeader();

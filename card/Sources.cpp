@@ -153,6 +153,32 @@ std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& 
     return e;
 }
 
+std::vector<OfficialValue> OfficialValues(lists::Database& db, const PlayerKey& key) {
+    std::vector<OfficialValue> out;
+    const std::optional<lists::ListInfo> inUse = db.InUse(lists::RatingSystem::Dwz);
+    for (const lists::ListInfo& snapshot : db.Snapshots()) {
+        if (snapshot.key != "dwz") {
+            continue;
+        }
+        db.Use(snapshot);
+        try {
+            const std::optional<ListEntry> e = FindInList(db, key);
+            if (e && e->official.dwz > 0) {
+                out.push_back(e->official);
+            }
+        } catch (const Error&) {
+            // Entries of different players in an old list: no official value from it.
+        }
+    }
+    if (inUse) {
+        db.Use(*inUse);
+    }
+    std::sort(out.begin(), out.end(), [](const OfficialValue& a, const OfficialValue& b) {
+        return DayNumber(a.date) < DayNumber(b.date);
+    });
+    return out;
+}
+
 FileEvent EventFromFiles(const std::string& path, const std::string& playersPath,
                          const PlayerKey& key,
                          const std::optional<std::filesystem::path>& database) {

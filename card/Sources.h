@@ -38,6 +38,10 @@ struct ListEntry {
 };
 std::optional<ListEntry> FindInList(const lists::Database& db, const PlayerKey& key);
 
+// The player's DWZ and index in every DWZ snapshot of the database that holds him, oldest
+// first: the official points of his course. The snapshot in use stays the one it was.
+std::vector<OfficialValue> OfficialValues(lists::Database& db, const PlayerKey& key);
+
 // A tournament file (TRF) with its players file (empty: none), filled from the rating lists
 // where they are used (database: empty for the default one, used where it exists), the player
 // found by FIDE ID, an ID of the national record, or name and year of birth. Throws Error when

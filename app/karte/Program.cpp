@@ -333,8 +333,12 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
                                                ? lists::DefaultDatabasePath()
                                                : std::filesystem::path(o.databasePath);
         if (!o.databasePath.empty() || std::filesystem::exists(path)) {
-            const lists::Database db(path, lists::Database::Mode::ReadOnly);
+            lists::Database db(path, lists::Database::Mode::ReadOnly);
             entry = card::FindInList(db, key);
+            if (entry) {
+                // Every dated list that holds him is an official point of the course.
+                c.official = card::OfficialValues(db, entry->key);
+            }
         }
     }
     if (entry) {
@@ -351,9 +355,6 @@ card::Card BuildCard(const Options& o, std::vector<std::string>& notices) {
             }
         }
         key.ids.insert(key.ids.end(), entry->key.ids.begin(), entry->key.ids.end());
-        if (entry->official.dwz > 0) {
-            c.official.push_back(entry->official);
-        }
     }
     c.player = key.name.empty() ? o.player : key.name;
     if (o.startGiven) {

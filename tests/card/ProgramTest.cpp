@@ -205,6 +205,31 @@ TEST_F(KarteProgram, StartFromTheDwzList) {
                                 At("listen.sqlite"), kDocs + "/stadtmeisterschaft-2026.trf"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("letzte Auswertung 02.03.2025"), std::string::npos) << text.out;
+
+    // A later list of 1 September 2026 holds the open (his last evaluation in week 30, to
+    // Sunday 26 July): it starts from there, the open is counted, both lists are official points.
+    Put(At("september.csv"),
+        "ID,ZPS,Mitgliedsnummer,Status,\"Name,Vorname\",Geschlecht,Spielberechtigung,Geburtsjahr,"
+        "\"Letzte Auswertung\",DWZ,Index,FIDE-Elozahl,FIDE-Titel,FIDE-ID,FIDE-Land,Vorname,"
+        "Nachname\r\n"
+        "NU4100014,M0103,0133,A,\"Hartmann,Sven\",M,D,1975,202630,1477,32,0,,24630204,GER,Sven,"
+        "Hartmann\r\n");
+    {
+        pavona::lists::Database db(At("listen.sqlite"));
+        pavona::lists::ImportOptions options;
+        options.listDate = "2026-09-01";
+        options.force = true;
+        db.Import(At("september.csv"), {}, options);
+    }
+    const Outcome later = Karte({"--spieler", "M0103-0133", "--db", At("listen.sqlite"),
+                                 kDocs + "/stadtmeisterschaft-2026.trf"});
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_NE(later.out.find("Start:   1477-32"), std::string::npos) << later.out;
+    EXPECT_NE(later.out.find("bereits gewertet"), std::string::npos);
+    // Before the list the start comes from the chain has no value to differ from.
+    EXPECT_NE(later.out.find("Offiziell 15.06.2026: 1433-31 (DWZ-Liste vom 15.06.2026)\n"),
+              std::string::npos);
+    EXPECT_NE(later.out.find("Offiziell 01.09.2026: 1477-32"), std::string::npos);
 }
 
 // A store entry with a day and points, a planned tournament and a target, in JSON.

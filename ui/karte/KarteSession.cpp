@@ -100,7 +100,7 @@ void KarteSession::TakeFromList(const std::string& id) {
     if (!path) {
         throw pavona::Error("Es sind keine Wertungslisten eingelesen (pavona-liste import …)");
     }
-    const pavona::lists::Database db(*path, pavona::lists::Database::Mode::ReadOnly);
+    pavona::lists::Database db(*path, pavona::lists::Database::Mode::ReadOnly);
     const std::optional<pc::ListEntry> entry = pc::FindInList(db, pc::KeyFromText(id));
     if (!entry) {
         throw pavona::Error("Zur ID " + id + " steht niemand in der DWZ-Liste");
@@ -108,10 +108,8 @@ void KarteSession::TakeFromList(const std::string& id) {
     key = entry->key;
     card.player = entry->key.name;
     card.start = entry->start;
-    card.official.clear();
-    if (entry->official.dwz > 0) {
-        card.official.push_back(entry->official);
-    }
+    // Every dated list that holds him is an official point of the course.
+    card.official = pc::OfficialValues(db, entry->key);
 }
 
 void KarteSession::AddFile(const std::string& path, const std::string& players) {
