@@ -232,6 +232,33 @@ TEST_F(KarteProgram, StartFromTheDwzList) {
     EXPECT_NE(later.out.find("Offiziell 01.09.2026: 1477-32"), std::string::npos);
 }
 
+// The federation's XML report of a tournament is a tournament file like TRF: the same row.
+TEST_F(KarteProgram, FederationReportAsTheTrf) {
+    // The report's UUIDs are kept below XDG_DATA_HOME: this test's directory.
+    const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    const std::string players = kDocs + "/karte/sommer-2026-spieler.csv";
+    const Outcome report = RunMain(pavona::auswertung::Main,
+                                   {kDocs + "/karte/sommer-2026.trf", "--players", players,
+                                    "--ohne-liste", "--format", "dsb-xml", "-o", At("sommer.xml")});
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::vector<std::string> start = {
+        "--spieler", "24699001",   "--geburtsjahr", "1988",     "--start", "1828-25",
+        "--stand",   "2026-07-01", "--ohne-liste",  "--format", "csv"};
+    std::vector<std::string> fromTrf = start;
+    fromTrf.insert(fromTrf.end(), {kDocs + "/karte/sommer-2026.trf", "--players", players});
+    std::vector<std::string> fromXml = start;
+    fromXml.insert(fromXml.end(), {At("sommer.xml"), "--players", players});
+    const Outcome a = Karte(fromTrf);
+    const Outcome b = Karte(fromXml);
+    ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(RowWhere(a.out, "Nr", 0, "1"), RowWhere(b.out, "Nr", 0, "1"));
+    // 1828 + 28 (3 - 2.583) = 1839.676 -> 1840.
+    EXPECT_EQ(RowWhere(b.out, "Nr", 0, "1").at("Nachher"), "1840-26");
+}
+
 // A store entry with a day and points, a planned tournament and a target, in JSON.
 TEST_F(KarteProgram, StoreEntryAndTargetInJson) {
     Put(At("Pavona2.ini"), Store());
