@@ -281,7 +281,8 @@ Der Spieler und sein Start:
   Auswertung aus der DWZ-Liste der Datenbank von pavona-liste.
 
 Die Turniere (jede Angabe hinter einem Turnier gilt für dieses):
-  TURNIER.trf         eine Turnierdatei (TRF), das ganze Turnier ausgewertet, der Spieler
+  TURNIER.trf         eine Turnierdatei (TRF oder die XML-Meldung des Schachbunds), das
+                      ganze Turnier ausgewertet, der Spieler
                       darin über FIDE-ID, ID der Zeile GER oder Name und Geburtsjahr
                       gefunden (nie geraten); --players SPIELER.csv wie bei
                       pavona-auswertung; ohne Spielerdatei ergänzen die Listen
