@@ -282,10 +282,10 @@ Der Spieler und sein Start:
 
 Die Turniere (jede Angabe hinter einem Turnier gilt für dieses):
   TURNIER.trf         eine Turnierdatei (TRF oder die XML-Meldung des Schachbunds), das
-                      ganze Turnier ausgewertet, der Spieler
-                      darin über FIDE-ID, ID der Zeile GER oder Name und Geburtsjahr
-                      gefunden (nie geraten); --players SPIELER.csv wie bei
-                      pavona-auswertung; ohne Spielerdatei ergänzen die Listen
+                      ganze Turnier ausgewertet, der Spieler darin über FIDE-ID, ID der
+                      Zeile GER oder Name und Geburtsjahr gefunden (nie geraten);
+                      --players SPIELER.csv wie bei pavona-auswertung; ohne
+                      Spielerdatei ergänzen die Listen
   --partien TEXT      Partien von Hand: Wertungszahl:Punkte je Gegner, oder wie im
                       Rechner die Wertungszahlen der Gegner mit --punkte P
   --eintrag NAME      ein Eintrag des Speichers von Pavona2.ini (nur gelesen), mit --am
