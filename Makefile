@@ -46,6 +46,8 @@ bench-run: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_suche_bench
 	$(BUILD)/bench/lists_bench
 	$(BUILD)/bench/club_bench
+	$(BUILD)/bench/card_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/karte_bench
 
 # The rating lists' benchmarks at full size: the lists generated once into LISTS_DIR, outside the
 # repository (about 800 MB).
