@@ -1,5 +1,7 @@
 // The README's pictures of the tournament window: run by tools/turnier-screenshots under Xvfb.
 // turnier_screenshots TURNIER.trf SPIELER.csv OUTDIR
+// turnier_screenshots --open OUTDIR NAME: the generated 500-player open (25 players without an
+// index) as it opens on the screen Xvfb gives, saved as NAME.png, and two pages of its report.
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,11 +9,14 @@
 #include <QPrintPreviewDialog>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 #include "app/turnier/Start.h"
+#include "tests/ui/turnier/GeneratedOpen.h"
 #include "ui/turnier/PlayerTableModel.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +29,28 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
+    }
+    if (QByteArray(argv[1]) == "--open") {
+        QTemporaryDir dir;
+        const QString out = QString::fromLocal8Bit(argv[2]);
+        const QString trf = dir.filePath(QStringLiteral("generiertes-open.trf"));
+        const QString csv = dir.filePath(QStringLiteral("generiertes-open.csv"));
+        turnier_test::WriteGeneratedOpen(trf, csv, {.someWithoutIndex = true});
+        turnier::StartOptions options;
+        options.trf = trf.toStdString();
+        options.players = csv.toStdString();
+        const auto window = turnier::CreateWindow(options);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            return 1;
+        }
+        QTest::qWait(300);
+        const QRect frame = window->frameGeometry();
+        std::printf("Fenster %dx%d, Mindestbreite %d\n", frame.width(), frame.height(),
+                    window->minimumSizeHint().width());
+        window->grab().save(out + '/' + QString::fromLocal8Bit(argv[3]) + ".png");
+        window->WritePdf(out + QStringLiteral("/generiertes-open.pdf"));
+        return 0;
     }
     const QString out = QString::fromLocal8Bit(argv[3]);
     turnier::StartOptions options;

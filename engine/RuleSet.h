@@ -93,6 +93,10 @@ struct RuleSetInfo {
     int largestCoefficient;
     std::vector<CoefficientPart> (*coefficientParts)(const Coefficient&);
     bool (*corrected)(const Coefficient&);
+    // Whether the coefficient depends on the number of games (E + n, FIDE's K · n cap). Where
+    // it does not, a forecast with the remaining games at their expected score always equals
+    // the new rating, and the windows show only the points needed.
+    bool coefficientByGames;
 
     // The index: whether it matters, the largest value the E dialog keeps (above it every index
     // counts alike) and the dialog's note on it.

@@ -44,7 +44,6 @@ QString ResultText(char result) {
             return QStringLiteral("½ frei");
         case 'F':
             return QStringLiteral("1 frei");
-        case 'U':
         case 'Z':
             return QStringLiteral("0 frei");
         default:
@@ -79,6 +78,33 @@ QString CoefficientParts(pavona::RuleSetId rules, const pavona::Coefficient& c) 
     }
     return parts.isEmpty() ? value
                            : value + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+// Whom the forecast counts in the rounds left.
+QString RemainingOpponents(const Session& session, std::size_t i) {
+    const PlayerForecast& f = session.forecast(i);
+    if (!session.Running() || !f.forecast || f.remaining == 0) {
+        return {};
+    }
+    const pavona::TournamentResult& result = session.result();
+    if (!f.paired) {
+        return QStringLiteral("<p>Prognose: %1 gegen den Schnitt der bisherigen Gegner, %2</p>")
+            .arg(f.remaining == 1 ? QStringLiteral("die restliche Runde")
+                                  : QStringLiteral("%1 restliche Runden").arg(f.remaining))
+            .arg(Number(result.players[i].result.average, 0));
+    }
+    QStringList opponents;
+    for (const int o : f.opponents) {
+        const auto k = static_cast<std::size_t>(o);
+        const pavona::TournamentPlayer& p = session.tournament().players.at(k);
+        const std::optional<int>& rating = result.players.at(k).oldRating;
+        opponents << QStringLiteral("%1 %2 (%3)")
+                         .arg(p.startNumber)
+                         .arg(Escaped(p.name), rating ? QString::number(*rating)
+                                                      : QStringLiteral("neu, zählt nicht"));
+    }
+    return QStringLiteral("<p>Prognose gegen die noch nicht getroffenen Gegner: %1</p>")
+        .arg(opponents.isEmpty() ? QString(kNone) : opponents.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -180,6 +206,7 @@ QString PlayerHtml(const Session& session, std::size_t i) {
         }
     }
     html += QStringLiteral("<p>%1</p>").arg(values.join(QStringLiteral("<br>")));
+    html += RemainingOpponents(session, i);
 
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
     html += Row({QStringLiteral("Rd."), QStringLiteral("Gegner"), QStringLiteral("gezählt"),

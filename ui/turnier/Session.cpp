@@ -432,6 +432,7 @@ void Session::Forecasts() {
         }
         f.forecast = pavona::ForecastInTournament(current_.tournament, result_, i, opponents,
                                                   atAverage, target_);
+        f.opponents = std::move(opponents);
     }
 }
 

@@ -33,6 +33,8 @@ struct PlayerForecast {
     std::optional<pavona::Forecast> forecast;
     bool paired = false;  // the remaining opponents are known (a round robin)
     int remaining = 0;    // rounds left to him
+    // The known remaining opponents (indices into the players) in a round robin.
+    std::vector<int> opponents;
 };
 
 class Session {
@@ -54,6 +56,8 @@ class Session {
     const pavona::Tournament& tournament() const { return current_.tournament; }
     const pavona::tournament::AssembledTournament& assembled() const { return current_; }
     const pavona::TournamentResult& result() const { return result_; }
+    // The rating list values were taken from ("DWZ-Liste vom …"); empty: none.
+    const std::string& list() const { return list_; }
     // The readers' and the assembly's notices, and what the rules need and the files lack.
     std::vector<std::string> Notices() const;
 

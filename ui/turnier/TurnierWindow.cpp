@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,9 +18,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -29,6 +35,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/auswertung/Files.h"
@@ -54,6 +61,29 @@ std::string Path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// A notice as the header shows it: the names it lists are one click away.
+QString ShortNotice(const QString& notice) {
+    constexpr int kShort = 110;
+    if (notice.size() <= kShort) {
+        return notice;
+    }
+    qsizetype cut = notice.indexOf(QStringLiteral(" ("));
+    if (cut < 0 || cut > kShort) {
+        cut = notice.lastIndexOf(QChar(' '), kShort);
+    }
+    return notice.left(cut) + QStringLiteral(" …");
+}
+
+// A label that wraps and never widens the window by a long word (a path, a name).
+QLabel* WrappingLabel(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 }  // namespace
 
 TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
@@ -68,6 +98,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("PlayerTable"));
+    table_->setAccessibleName(QStringLiteral("Spieler des Turniers"));
+    table_->setAccessibleDescription(QStringLiteral(
+        "Eine Zeile je Spieler; DWZ, Index, Geburtsjahr und FIDE-K lassen sich mit F2 ändern"));
     table_->setModel(sorted_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(PlayerTableModel::Number, Qt::AscendingOrder);
@@ -80,12 +113,13 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
                             QAbstractItemView::AnyKeyPressed);
 
     detail_ = new PlayerDetailView(session_);
+    detail_->setAccessibleName(QStringLiteral("Partien des gewählten Spielers"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(table_);
     splitter->addWidget(detail_);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({850, 410});
+    splitter->setSizes({1000, 400});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -95,6 +129,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("StatusLine"));
+    status_->setAccessibleName(QStringLiteral("Statuszeile"));
+    // A long message (a path, a reader's error) is cut here; the error box shows it whole.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(status_, 1);
     CreateMenus();
 
@@ -108,7 +145,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(table_, &QWidget::customContextMenuRequested, this, &TurnierWindow::ShowListMenu);
     ShowTournament();
     ShowStatus(QStringLiteral("Eine Turnierdatei (TRF) öffnen oder hierher ziehen"));
-    resize(1260, 760);
+    // Room for the table on a large screen, never more than the screen has.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1480, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
 }
 
 TurnierWindow::~TurnierWindow() = default;
@@ -117,31 +156,39 @@ QWidget* TurnierWindow::CreateHeader() {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("TournamentName"));
+    title_ = WrappingLabel(QStringLiteral("TournamentName"));
     QFont big = title_->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     title_->setFont(big);
-    facts_ = new QLabel;
-    facts_->setObjectName(QStringLiteral("TournamentFacts"));
+    facts_ = WrappingLabel(QStringLiteral("TournamentFacts"));
     facts_->setTextFormat(Qt::RichText);
-    files_ = new QLabel;
-    files_->setObjectName(QStringLiteral("TournamentFiles"));
+    files_ = WrappingLabel(QStringLiteral("TournamentFiles"));
     files_->setTextFormat(Qt::RichText);
+    noticesShort_ = WrappingLabel(QStringLiteral("Notices"));
+    noticesShort_->setTextFormat(Qt::RichText);
+    noticesButton_ = new QPushButton;
+    noticesButton_->setObjectName(QStringLiteral("AllNotices"));
+    noticesButton_->setToolTip(QStringLiteral("Alle Meldungen mit den Spielern, die sie nennen"));
+    connect(noticesButton_, &QPushButton::clicked, this, &TurnierWindow::ShowAllNotices);
+    forecastNote_ = WrappingLabel(QStringLiteral("ForecastNote"));
 
     rules_ = new QComboBox;
     rules_->setObjectName(QStringLiteral("RuleSet"));
+    rules_->setAccessibleName(QStringLiteral("Regelwerk"));
+    // The names grow by "(nach dem letzten Tag)" once a tournament is open.
+    rules_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const pavona::RuleSetInfo& info : pavona::RuleSets()) {
         rules_->addItem(ui::FromStd(info.name), static_cast<int>(info.id));
     }
-    lift_ = new QCheckBox(QStringLiteral("Wertungszahlen anheben (Liste vor Juli 2026)"));
+    lift_ = new QCheckBox(QStringLiteral("Wertungszahlen &anheben (Liste vor Juli 2026)"));
     lift_->setObjectName(QStringLiteral("Lift"));
     target_ = new QSpinBox;
     target_->setObjectName(QStringLiteral("Target"));
     target_->setRange(0, 3000);
     target_->setSpecialValueText(QString(kNone));
     target_->setToolTip(QStringLiteral("Die Wertungszahl, die die Prognose anpeilt"));
+    target_->setAccessibleName(QStringLiteral("Ziel für die Prognose"));
 
     auto* choices = new QHBoxLayout;
     auto* rulesLabel = new QLabel(QStringLiteral("&Regelwerk:"));
@@ -166,11 +213,18 @@ QWidget* TurnierWindow::CreateHeader() {
 
     layout->addWidget(title_);
     layout->addWidget(facts_);
+    legend->setAccessibleName(
+        QStringLiteral("Farben: aus der Spielerdatei, geändert, aus der Wertungsliste, fehlt"));
     auto* filesRow = new QHBoxLayout;
     filesRow->addWidget(files_, 1);
     filesRow->addWidget(legend);
     layout->addLayout(filesRow);
+    auto* noticesRow = new QHBoxLayout;
+    noticesRow->addWidget(noticesShort_, 1);
+    noticesRow->addWidget(noticesButton_, 0, Qt::AlignTop);
+    layout->addLayout(noticesRow);
     layout->addLayout(choices);
+    layout->addWidget(forecastNote_);
 
     connect(rules_, &QComboBox::activated, this, [this](int item) {
         const auto id = static_cast<RuleSetId>(rules_->itemData(item).toInt());
@@ -196,6 +250,7 @@ QWidget* TurnierWindow::CreateHeader() {
             Fail(ui::FromStd(e.what()));
         }
         model_->Refresh();
+        FitColumns();
     });
     return header;
 }
@@ -248,7 +303,7 @@ void TurnierWindow::CreateMenus() {
         file->addAction(QStringLiteral("Druck&vorschau …"), this, &TurnierWindow::Preview);
     QAction* print = file->addAction(QStringLiteral("D&rucken …"), this, &TurnierWindow::Print);
     print->setShortcut(QKeySequence::Print);
-    pagePerPlayer_ = file->addAction(QStringLiteral("Im Bericht eine Seite je Spieler"));
+    pagePerPlayer_ = file->addAction(QStringLiteral("&Im Bericht eine Seite je Spieler"));
     pagePerPlayer_->setCheckable(true);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
@@ -269,6 +324,7 @@ void TurnierWindow::CreateMenus() {
 }
 
 void TurnierWindow::ShowTournament() {
+    ShowStatus(QString());  // nothing of the last file's
     model_->Reset();
     const bool open = session_.Open();
     for (QAction* action : needTournament_) {
@@ -281,12 +337,14 @@ void TurnierWindow::ShowTournament() {
         title_->setText(QStringLiteral("Kein Turnier geöffnet"));
         facts_->clear();
         files_->clear();
+        notices_.clear();
+        ShowNotices();
+        forecastNote_->hide();
         detail_->ShowPlayer(std::nullopt);
         return;
     }
     const QString file = QFileInfo(QFile::decodeName(session_.trfPath().c_str())).fileName();
     setWindowTitle(QStringLiteral("%1 – Pavona Turnierauswertung").arg(file));
-    table_->resizeColumnsToContents();
     ShowEvaluation();
     detail_->ShowPlayer(std::nullopt);
 }
@@ -298,21 +356,22 @@ void TurnierWindow::ShowEvaluation() {
     const pavona::Tournament& t = session_.tournament();
     title_->setText(t.name.empty() ? QStringLiteral("(Turnier ohne Namen)") : ui::FromStd(t.name));
     facts_->setText(TournamentFacts(session_));
-    QString files = QStringLiteral("Turnierdatei: %1")
-                        .arg(QFile::decodeName(session_.trfPath().c_str()).toHtmlEscaped());
-    files += QStringLiteral(" · Spielerdatei: %1")
-                 .arg(session_.playersPath().empty()
-                          ? QStringLiteral("keine")
-                          : QFile::decodeName(session_.playersPath().c_str()).toHtmlEscaped());
-    std::vector<std::string> notices = session_.Notices();
+    // The names of the files; their paths in the tooltip.
+    const QString trf = QFile::decodeName(session_.trfPath().c_str());
+    const QString players = QFile::decodeName(session_.playersPath().c_str());
+    files_->setText(QStringLiteral("Turnierdatei: %1 · Spielerdatei: %2")
+                        .arg(QFileInfo(trf).fileName().toHtmlEscaped(),
+                             players.isEmpty() ? QStringLiteral("keine")
+                                               : QFileInfo(players).fileName().toHtmlEscaped()));
+    files_->setToolTip(players.isEmpty() ? trf : trf + '\n' + players);
+    notices_.clear();
     if (!session_.rulesMessage().empty()) {
-        notices.insert(notices.begin(), session_.rulesMessage());
+        notices_ << ui::FromStd(session_.rulesMessage());
     }
-    for (const std::string& notice : notices) {
-        files += QStringLiteral("<br><span style=\"color:#9C4A00\">%1</span>")
-                     .arg(ui::FromStd(notice).toHtmlEscaped());
+    for (const std::string& notice : session_.Notices()) {
+        notices_ << ui::FromStd(notice);
     }
-    files_->setText(files);
+    ShowNotices();
     {
         const QSignalBlocker block(rules_);
         const int item = rules_->findData(static_cast<int>(session_.rules()));
@@ -331,7 +390,66 @@ void TurnierWindow::ShowEvaluation() {
         lift_->setChecked(session_.lift());
     }
     model_->Refresh();
+    FitColumns();
     detail_->Refresh();
+}
+
+void TurnierWindow::ShowNotices() {
+    constexpr int kShown = 3;
+    QStringList lines;
+    for (const QString& notice : notices_.mid(0, kShown)) {
+        lines << ShortNotice(notice).toHtmlEscaped();
+    }
+    if (notices_.size() > kShown) {
+        lines << QStringLiteral("… und %1 weitere").arg(notices_.size() - kShown);
+    }
+    noticesShort_->setText(
+        QStringLiteral("<span style=\"color:#9C4A00\">%1</span>").arg(lines.join("<br>")));
+    noticesShort_->setVisible(!notices_.isEmpty());
+    noticesButton_->setText(QStringLiteral("&Meldungen (%1) …").arg(notices_.size()));
+    noticesButton_->setVisible(!notices_.isEmpty());
+}
+
+void TurnierWindow::ShowAllNotices() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("NoticesDialog"));
+    dialog.setWindowTitle(QStringLiteral("Meldungen zur Auswertung"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(notices_.join(QStringLiteral("\n\n")));
+    text->setObjectName(QStringLiteral("NoticesText"));
+    text->setAccessibleName(QStringLiteral("Meldungen"));
+    text->setReadOnly(true);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Schließen"));
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const QRect screen = this->screen()->availableGeometry();
+    dialog.resize(std::min(760, screen.width() * 9 / 10), std::min(520, screen.height() * 8 / 10));
+    dialog.exec();
+}
+
+void TurnierWindow::FitColumns() {
+    using C = PlayerTableModel;
+    const pavona::RuleSetInfo& rules = pavona::Info(session_.rules());
+    // Under Klassisch there is no forecast; where the coefficient does not depend on the
+    // number of games, the forecast would always be the new rating.
+    const bool running = session_.Running() && !rules.classic;
+    table_->setColumnHidden(C::Forecast, !running || !rules.coefficientByGames);
+    table_->setColumnHidden(C::ToHold, !running);
+    table_->setColumnHidden(C::ToReach, !running);
+    if (running && !rules.coefficientByGames) {
+        forecastNote_->setText(
+            QStringLiteral("Ohne Spalte „Prognose“: unter %1 hängt %2 nicht von der Zahl der "
+                           "Partien ab; enden die restlichen Partien wie erwartet, bleibt es bei "
+                           "„Neu“. „Zum Halten“ und „Zum Ziel“ nennen die nötigen Punkte.")
+                .arg(ui::FromStd(rules.name), ui::FromStd(rules.coefficientSymbol)));
+    } else if (session_.Running() && rules.classic) {
+        forecastNote_->setText(QStringLiteral(
+            "Keine Prognose: die klassische Auswertung kennt keine restlichen Runden."));
+    }
+    forecastNote_->setVisible(session_.Running() && (rules.classic || !rules.coefficientByGames));
+    table_->resizeColumnsToContents();
 }
 
 void TurnierWindow::ShowStatus(const QString& text) {
@@ -405,7 +523,12 @@ bool TurnierWindow::ConfirmDiscard() {
                                    "Spielerdatei gespeichert."),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("UnsavedQuestion"));
-    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Speichern …"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+    // Return and Escape keep the edits: saving or dropping them is asked for by name.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
         case QMessageBox::Save: {
             const QString path =
@@ -505,7 +628,7 @@ void TurnierWindow::ChooseTrf() {
         return;
     }
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Turnierdatei öffnen"), QString(),
+        this, QStringLiteral("Turnierdatei öffnen"), DialogDirectory(),
         QStringLiteral("Turnierdateien (*.trf *.txt);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
         OpenTrf(path);
@@ -517,7 +640,7 @@ void TurnierWindow::ChoosePlayers() {
         return;
     }
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Spielerdatei öffnen"), QString(),
+        this, QStringLiteral("Spielerdatei öffnen"), DialogDirectory(),
         QStringLiteral("Spielerdateien (*.csv *.txt);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
         OpenPlayers(path);
@@ -528,7 +651,8 @@ QString TurnierWindow::ChooseOutput(const QString& title, const QString& filter,
                                     const QString& suffix) {
     const QString base =
         QFileInfo(QFile::decodeName(session_.trfPath().c_str())).completeBaseName();
-    QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
+    QString path = QFileDialog::getSaveFileName(
+        this, title, QDir(DialogDirectory()).filePath(base + suffix), filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         path += suffix;
     }
@@ -549,6 +673,14 @@ void TurnierWindow::Remember(const QString& path) {
     }
     settings.setValue(kRecentKey, files);
     FillRecent();
+}
+
+QString TurnierWindow::DialogDirectory() const {
+    if (session_.Open()) {
+        return QFileInfo(QFile::decodeName(session_.trfPath().c_str())).absolutePath();
+    }
+    const QStringList files = recentFiles();
+    return files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath();
 }
 
 QStringList TurnierWindow::recentFiles() const {
@@ -619,6 +751,7 @@ void TurnierWindow::FillFromLists() {
         new QMessageBox(QMessageBox::Information, QStringLiteral("Aus Wertungsliste ergänzen"),
                         summary + '.', QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ListFillReport"));
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     if (!lines.isEmpty()) {
         box->setInformativeText(QStringLiteral("Nicht ergänzt:\n") + lines.join('\n'));
     }

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QTableView;
@@ -57,6 +58,11 @@ class TurnierWindow : public QMainWindow {
     QSpinBox* targetBox() const { return target_; }
     QAction* pagePerPlayerAction() const { return pagePerPlayer_; }
     QString statusText() const;
+    // Every notice of the evaluation as it stands, in full; the header shows them short.
+    const QStringList& notices() const { return notices_; }
+    QPushButton* noticesButton() const { return noticesButton_; }
+    // The directory the file dialogs start in: the open tournament's, else the last one's.
+    QString DialogDirectory() const;
     QStringList recentFiles() const;
 
   protected:
@@ -70,6 +76,10 @@ class TurnierWindow : public QMainWindow {
     void ShowTournament();
     void ShowEvaluation();
     void ShowStatus(const QString& text);
+    void ShowNotices();
+    void ShowAllNotices();
+    // The forecast's columns while rounds remain, every column as wide as its content.
+    void FitColumns();
     void Fail(const QString& message);
     void Remember(const QString& path);
     void FillRecent();
@@ -98,6 +108,10 @@ class TurnierWindow : public QMainWindow {
     QCheckBox* lift_ = nullptr;
     QSpinBox* target_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* noticesShort_ = nullptr;
+    QPushButton* noticesButton_ = nullptr;
+    QLabel* forecastNote_ = nullptr;
+    QStringList notices_;
     QMenu* recent_ = nullptr;
     QAction* pagePerPlayer_ = nullptr;
     QAction* fillFromLists_ = nullptr;

@@ -4,23 +4,31 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QUrl>
 
 #include "engine/Errors.h"
+#include "tests/ui/turnier/GeneratedOpen.h"
 #include "tests/ui/turnier/TurnierFixture.h"
 #include "ui/turnier/PlayerDetailView.h"
 
@@ -230,6 +238,29 @@ TEST_F(TurnierTest, ClosingAsksForUnsavedEdits) {
     ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("43")));
     EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Discard));
     EXPECT_FALSE(window->isVisible());
+
+    // Return does not save unasked: it keeps the window and the edits; every button has its
+    // mnemonic.
+    window->show();
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("44")));
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->session().Unsaved());
+    EXPECT_EQ(buttons.size(), 3);
+    for (const QString& text : buttons) {
+        EXPECT_TRUE(text.contains(QChar('&'))) << text.toStdString();
+    }
+    EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Discard));
 }
 
 // A file that cannot be read shows the reader's message, with line and column, in the error
@@ -346,6 +377,28 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
     window->targetBox()->setValue(2400);
     EXPECT_EQ(Cell(0, C::ToReach), QStringLiteral("nicht erreichbar"));
     EXPECT_EQ(Model().Header(C::ToReach), QStringLiteral("Für 2400"));
+    // Under DWZ ab 8.6.2026 K does not depend on the number of games: the forecast would be
+    // "Neu", so only the points needed show, with the note why; until 7.6.2026 it shows.
+    QTableView* table = window->table();
+    auto* note = window->findChild<QLabel*>(QStringLiteral("ForecastNote"));
+    EXPECT_TRUE(table->isColumnHidden(C::Forecast));
+    EXPECT_FALSE(table->isColumnHidden(C::ToHold));
+    EXPECT_FALSE(table->isColumnHidden(C::ToReach));
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("Ohne Spalte „Prognose“: unter DWZ ab 8.6.2026 hängt K nicht von der Zahl")))
+        << note->text().toStdString();
+    QComboBox* rules = window->rulesBox();
+    const int bis2026 = rules->findData(static_cast<int>(*pavona::RuleSetByKey("wo-bis-2026")));
+    rules->setCurrentIndex(bis2026);
+    emit rules->activated(bis2026);
+    EXPECT_FALSE(table->isColumnHidden(C::Forecast));
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
+    // The detail says whom the forecast counts.
+    table->setCurrentIndex(table->model()->index(0, C::Name));
+    EXPECT_TRUE(window->detail()->toPlainText().contains(QStringLiteral(
+        "Prognose: die restliche Runde gegen den Schnitt der bisherigen Gegner, 1916")))
+        << window->detail()->toPlainText().toStdString();
 
     // A round robin before its last round: the remaining opponent is the one not met yet.
     const auto withoutLastRound = [&](const QString& from, const QString& to) {
@@ -371,6 +424,112 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
         }
     }
     EXPECT_GE(rated, 4);
+    table->setCurrentIndex(table->model()->index(0, C::Name));
+    const QString detail = window->detail()->toPlainText();
+    EXPECT_TRUE(
+        detail.contains(QStringLiteral("Prognose gegen die noch nicht getroffenen Gegner: ")))
+        << detail.toStdString();
+}
+
+// A 500-player open with 25 players without an index fits a 1024 × 768 screen: the notices
+// wrap short with the full list one click away, every column is as wide as its content, and a
+// finished tournament shows no forecast columns.
+TEST_F(TurnierTest, LargeTournamentFitsTheScreen) {
+    turnier_test::WriteGeneratedOpen(Path("open.trf"), Path("open.csv"),
+                                     {.someWithoutIndex = true});
+    Start({Path("open.trf"), QStringLiteral("--players"), Path("open.csv")});
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(Model().rowCount(), 500);
+    EXPECT_LT(window->minimumSizeHint().width(), 1024);
+    window->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() <= 1000; }));
+
+    const QStringList& notices = window->notices();
+    const auto index = std::find_if(notices.begin(), notices.end(), [](const QString& n) {
+        return n.startsWith(QStringLiteral("Index fehlt für 25 Spieler"));
+    });
+    ASSERT_NE(index, notices.end()) << notices.join('\n').toStdString();
+    EXPECT_TRUE(index->contains(QStringLiteral("Nr. 5 "))) << index->toStdString();
+    const QString shown = window->findChild<QLabel*>(QStringLiteral("Notices"))->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Index fehlt für 25 Spieler")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Nr. 5 "))) << shown.toStdString();
+    EXPECT_EQ(window->noticesButton()->text(),
+              QStringLiteral("&Meldungen (%1) …").arg(notices.size()));
+    QString full;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog != nullptr);
+        full = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+        dialog->reject();
+    });
+    window->noticesButton()->click();
+    EXPECT_TRUE(full.contains(*index)) << full.toStdString();
+
+    QTableView* table = window->table();
+    for (const int c : {C::Forecast, C::ToHold, C::ToReach}) {
+        EXPECT_TRUE(table->isColumnHidden(c)) << c;
+    }
+    // After an edit too: a new player given a DWZ is rated, and his remark goes.
+    ASSERT_TRUE(Model().setData(Model().index(9, C::Dwz), QStringLiteral("2999")));
+    EXPECT_EQ(Cell(9, C::OldRating), QStringLiteral("2999"));
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int c = 0; c < C::ColumnCount; ++c) {
+        if (table->isColumnHidden(c)) {
+            continue;
+        }
+        int widest = metrics.horizontalAdvance(Model().Header(c));
+        for (int row = 0; row < Model().rowCount(); ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(Cell(row, c)));
+        }
+        EXPECT_GT(table->columnWidth(c), widest) << Model().Header(c).toStdString();
+    }
+}
+
+// Screen readers hear what the colours show: a missing value as "fehlt", a value's source as
+// the cell's description; the table and every control that takes the focus have a name.
+TEST_F(TurnierTest, AccessibleNamesAndStates) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->table());
+    ASSERT_TRUE(table != nullptr && table->tableInterface() != nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Spieler des Turniers"));
+    // Sorted by start number, as the model's rows: Jäger (14) has no DWZ, Lindner's comes from
+    // the players file.
+    const int jaeger = RowOf(QStringLiteral("Jäger, Emil"));
+    QAccessibleInterface* missing = table->tableInterface()->cellAt(jaeger, C::Dwz);
+    ASSERT_TRUE(missing != nullptr);
+    EXPECT_EQ(missing->text(QAccessible::Name), QStringLiteral("fehlt"));
+    EXPECT_TRUE(missing->text(QAccessible::Description).startsWith(QStringLiteral("fehlt")))
+        << missing->text(QAccessible::Description).toStdString();
+    // Qt marks no cell editable for a screen reader: the description says it.
+    EXPECT_EQ(missing->text(QAccessible::Description),
+              Model().data(Model().index(jaeger, C::Dwz), Qt::ToolTipRole).toString() +
+                  QStringLiteral("; mit F2 zu ändern"));
+    QAccessibleInterface* fromFile = table->tableInterface()->cellAt(0, C::Dwz);
+    EXPECT_EQ(fromFile->text(QAccessible::Name), QStringLiteral("2268"));
+    EXPECT_EQ(fromFile->text(QAccessible::Description),
+              QStringLiteral("aus der Spielerdatei; mit F2 zu ändern"));
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("42")));
+    EXPECT_EQ(table->tableInterface()->cellAt(0, C::Index)->text(QAccessible::Description),
+              QStringLiteral("im Fenster geändert; mit F2 zu ändern"));
+    EXPECT_EQ(table->tableInterface()->cellAt(0, C::Name)->text(QAccessible::Description),
+              QString());
+
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(window.get()) && w->focusPolicy() != Qt::NoFocus &&
+            !w->inherits("QScrollBar") && w->parentWidget() &&
+            !w->parentWidget()->inherits("QAbstractScrollArea") &&
+            !w->parentWidget()->inherits("QAbstractSpinBox")) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(a != nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        EXPECT_TRUE(box->text().contains(QChar('&'))) << box->text().toStdString();
+    }
 }
 
 }  // namespace
