@@ -69,6 +69,8 @@ class Reader {
             file_.name = std::string(base::Trim(line.From(5)));
         } else if (code == "022") {
             file_.place = std::string(base::Trim(line.From(5)));
+        } else if (code == "102") {
+            file_.arbiter = std::string(base::Trim(line.From(5)));
         } else if (code == "042") {
             file_.startDay = HeaderDate(line);
         } else if (code == "052") {
@@ -322,6 +324,13 @@ class Reader {
             }
         }
         p.points = Field(line, 81, 84);
+        if (const std::string rank = Field(line, 86, 89); !rank.empty()) {
+            if (rank.find_first_not_of("0123456789") == std::string::npos) {
+                p.rank = std::stoi(rank);
+            } else {
+                Unreadable(line, 86, "ungültiger Rang " + base::Quoted(rank), notices);
+            }
+        }
         int number = 1;
         for (int column = kFirstRoundColumn; column <= line.length();
              column += kRoundWidth, ++number) {

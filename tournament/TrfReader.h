@@ -40,6 +40,7 @@ struct TrfPlayer {
     std::string birthDate;  // empty when none or unreadable
     std::optional<int> birthYear;
     std::string points;
+    std::optional<int> rank;  // columns 86-89; none when blank or unreadable
     std::vector<TrfRound> rounds;
 };
 
@@ -57,6 +58,7 @@ struct TrfFile {
     std::string fileName;
     std::string name;                // record 012
     std::string place;               // 022
+    std::string arbiter;             // 102, the chief arbiter
     std::optional<Date> startDay;    // 042
     std::optional<Date> endDay;      // 052
     std::vector<Date> roundDates;    // 132, in the order of the rounds

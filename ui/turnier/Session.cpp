@@ -390,6 +390,7 @@ void Session::Forecasts() {
     rounds_ = static_cast<int>(rounds);
     const bool roundRobin =
         count > 1 && (rounds == count - 1 || (count % 2 == 1 && rounds == count));
+    roundRobin_ = roundRobin;
     std::vector<int> indexOf(1, -1);
     for (std::size_t i = 0; i < trf_.players.size(); ++i) {
         const auto n = static_cast<std::size_t>(trf_.players[i].startNumber);

@@ -94,6 +94,8 @@ class Session {
     const std::optional<int>& target() const { return target_; }
     int rounds() const { return rounds_; }
     bool Running() const { return running_; }
+    // As many rounds as a player has opponents: every player meets every other once.
+    bool RoundRobin() const { return roundRobin_; }
     const PlayerForecast& forecast(std::size_t player) const { return forecasts_.at(player); }
 
     // The outputs of pavona-auswertung for the evaluation as it stands.
@@ -130,6 +132,7 @@ class Session {
     std::optional<int> target_;
     int rounds_ = 0;
     bool running_ = false;
+    bool roundRobin_ = false;
     pavona::TournamentResult result_;
     std::vector<PlayerForecast> forecasts_;
 };

@@ -45,6 +45,7 @@
 #include "ui/turnier/Html.h"
 #include "ui/turnier/PlayerDetailView.h"
 #include "ui/turnier/PlayerTableModel.h"
+#include "ui/turnier/Report.h"
 
 namespace turnier {
 
@@ -564,13 +565,7 @@ void TurnierWindow::ExportJson(const QString& path) {
 }
 
 void TurnierWindow::PrintTo(QPrinter& printer) {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QTextDocument document;
-    QFont font = document.defaultFont();
-    font.setPointSizeF(7);
-    document.setDefaultFont(font);
-    document.setHtml(ReportHtml(session_, *model_, pagePerPlayer_->isChecked()));
-    document.print(&printer);
+    PrintReport(printer, session_, *model_, pagePerPlayer_->isChecked());
 }
 
 // Into a new file beside the old one, renamed over it once complete: a failed write leaves the

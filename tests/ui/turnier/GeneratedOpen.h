@@ -68,8 +68,8 @@ inline void WriteGeneratedOpen(const QString& trfPath, const QString& csvPath,
             rounds += line;
         }
         std::snprintf(line, sizeof line, "001 %4d m    %-33s %4d GER %11d %04d/01/01 %4.1f %4d",
-                      i + 1, GeneratedName(i).c_str(), rating, 90000000 + i, 1950 + i % 60,
-                      points, i + 1);
+                      i + 1, GeneratedName(i).c_str(), rating, 90000000 + i, 1950 + i % 60, points,
+                      i + 1);
         trf += line + rounds + "\n";
         if (i % 10 != 9) {
             const bool index = !g.someWithoutIndex || i % 20 != 4;

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
@@ -322,7 +323,8 @@ TEST_F(TurnierTest, DetailOfTheChosenPlayer) {
     EXPECT_TRUE(jaeger.contains(QStringLiteral("Erstbewertung 1530"))) << jaeger.toStdString();
 }
 
-// The PDF report: the table on one A4 page, one page more per player when asked.
+// The PDF report: the rank list on one A4 page and the progress table on another, one page
+// more per player when asked.
 TEST_F(TurnierTest, PdfHasItsPages) {
     Start({Trf(), QStringLiteral("--players"), Players()});
     const auto pages = [&](const QString& path) {
@@ -343,10 +345,10 @@ TEST_F(TurnierTest, PdfHasItsPages) {
         return count.toInt();
     };
     window->WritePdf(Path("liste.pdf"));
-    EXPECT_EQ(pages(Path("liste.pdf")), 1);
+    EXPECT_EQ(pages(Path("liste.pdf")), 2);
     window->pagePerPlayerAction()->setChecked(true);
     window->WritePdf(Path("bericht.pdf"));
-    EXPECT_EQ(pages(Path("bericht.pdf")), 18);
+    EXPECT_EQ(pages(Path("bericht.pdf")), 19);
     EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
     // Where nothing can be written, the message says so.
     window->WritePdf(Path("fehlt/bericht.pdf"));
@@ -655,6 +657,45 @@ TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     EXPECT_EQ(WithoutSources(QByteArray::fromStdString(window->session().Json())),
               WithoutSources(Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
                                   QStringLiteral("--format=json")})));
+}
+
+}  // namespace
+
+namespace {
+
+using C = turnier::PlayerTableModel;
+
+// The report marks each value not taken from the tournament or players file: ° from the
+// list, # typed in the window, * the evaluation's default; the legend explains the marks used.
+TEST_F(TurnierListsTest, ReportMarksValuesNotFromTheFiles) {
+    Start({Trf()});
+    window->FillFromLists();
+    window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+    const int lindner = RowOf(QStringLiteral("Lindner, Jonas"));
+    const int nowak = RowOf(QStringLiteral("Nowak, Piotr"));
+    ASSERT_TRUE(Model().setData(Model().index(lindner, C::Index), QStringLiteral("40")));
+    ASSERT_TRUE(Model().setData(Model().index(nowak, C::Index), QString()));
+    const QStringList pages = ReportPages();
+    const QString& page = pages.first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Lindner, Jonas +6,5 +2268° +40# +32 "))
+                    .match(page)
+                    .hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Nowak, Piotr +3,5 +1650° +1\\* "))
+                    .match(page)
+                    .hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Wertungsliste: +DWZ-Liste vom \\d\\d\\.\\d\\d\\.\\d{4}"))
+            .match(page)
+            .hasMatch());
+    for (const char* line : {"* nicht in den Dateien; es gilt die Vorgabe der Auswertung",
+                             "° nicht in den Dateien; aus der DWZ-Liste vom ",
+                             "# geändert: im Fenster eingetragen, in keiner Datei"}) {
+        EXPECT_TRUE(pages.join(' ').contains(QString::fromUtf8(line)))
+            << pages.join(' ').toStdString();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
 }
 
 }  // namespace
