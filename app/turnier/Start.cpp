@@ -25,12 +25,19 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
                 throw pavona::Error("Nur eine Turnierdatei, nicht auch „" + arg + "“");
             }
             o.trf = arg;
-        } else if (line.Name() == "--players" || arg == "-p") {
+        } else if (line.Name() == "--spielerdatei" || line.Name() == "--players" || arg == "-p") {
+            const std::string name(line.Name());
             const auto value = line.TakeValue();
             if (!value) {
-                throw pavona::Error("Zur Option --players fehlt die Spielerdatei");
+                throw pavona::Error("Zur Option " + name + " fehlt die Spielerdatei");
             }
             o.players = std::string(*value);
+        } else if (line.Name() == "--db") {
+            const auto value = line.TakeValue();
+            if (!value || value->empty()) {
+                throw pavona::Error("Zur Option --db fehlt der Dateiname");
+            }
+            o.database = std::string(*value);
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -48,15 +55,18 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
 }
 
 std::string StartHelp() {
-    return R"(Aufruf: pavona-turnier [TURNIER.trf] [--players SPIELER.csv]
+    return R"(Aufruf: pavona-turnier [TURNIER.trf] [--spielerdatei SPIELER.csv] [--db DATEI]
 
 Pavona Turnierauswertung: wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder
 TRF26) in einem Fenster aus, nach den Regeln, die pavona-auswertung anwendet. Fehlende DWZ,
-Indizes, Geburtsjahre und K-Faktoren lassen sich in der Tabelle eintragen; die Auswertung
-geht als CSV, JSON, PDF oder auf den Drucker.
+Indizes, Geburtsjahre und K-Faktoren lassen sich in der Tabelle eintragen oder aus den
+Wertungslisten ergänzen; die Auswertung geht als CSV, JSON, PDF oder auf den Drucker.
 
 Optionen:
-  --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
+  --spielerdatei DATEI  (auch --players, -p) Spielerdatei (CSV) mit dem, was die Turnierdatei
+                   nicht enthält
+  --db DATEI       die Datenbank der Wertungslisten für „Aus Wertungsliste ergänzen“ (Vorgabe:
+                   die von pavona-liste); sie muss es geben
   --help           diese Hilfe
   --version        die Version
 )";
@@ -68,6 +78,9 @@ std::string StartVersion() {
 
 std::unique_ptr<TurnierWindow> CreateWindow(const StartOptions& options) {
     auto window = std::make_unique<TurnierWindow>();
+    if (!options.database.empty()) {
+        window->UseDatabase(options.database);
+    }
     if (!options.trf.empty()) {
         window->OpenTrf(QFile::decodeName(options.trf.c_str()));
         if (window->session().Open() && !options.players.empty()) {

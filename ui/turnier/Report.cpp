@@ -44,9 +44,8 @@ void PrintReport(QPagedPaintDevice& device, const Session& session, const Player
     document.setPageSize(body);
     const int pages = document.pageCount();
     const QString name = ui::FromStd(session.tournament().name);
-    const QString foot =
-        QStringLiteral("Vorauswertung mit Pavona %1, keine amtliche Auswertung")
-            .arg(QStringLiteral(PAVONA_VERSION));
+    const QString foot = QStringLiteral("Vorauswertung mit Pavona %1, keine amtliche Auswertung")
+                             .arg(QStringLiteral(PAVONA_VERSION));
     for (int page = 0; page < pages; ++page) {
         if (page > 0) {
             device.newPage();

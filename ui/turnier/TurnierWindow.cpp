@@ -317,8 +317,7 @@ void TurnierWindow::CreateMenus() {
         "Spielerdatei angibt"));
     // Only with a database to read from; looked at whenever the menu opens.
     connect(edit, &QMenu::aboutToShow, this, [this] {
-        fillFromLists_->setEnabled(session_.Open() &&
-                                   std::filesystem::exists(pavona::lists::DefaultDatabasePath()));
+        fillFromLists_->setEnabled(session_.Open() && std::filesystem::exists(DatabasePath()));
     });
     needTournament_ = {players, save, csv, json, pdf, preview, print};
     FillRecent();
@@ -704,8 +703,21 @@ void TurnierWindow::ShowSelected() {
     detail_->ShowPlayer(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
 }
 
+void TurnierWindow::UseDatabase(const std::filesystem::path& path) {
+    database_ = path;
+    try {
+        pavona::lists::Database check(path, pavona::lists::Database::Mode::ReadOnly);
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+    }
+}
+
+std::filesystem::path TurnierWindow::DatabasePath() const {
+    return database_.empty() ? pavona::lists::DefaultDatabasePath() : database_;
+}
+
 std::unique_ptr<pavona::lists::Database> TurnierWindow::OpenLists() {
-    const std::filesystem::path path = pavona::lists::DefaultDatabasePath();
+    const std::filesystem::path path = DatabasePath();
     if (!std::filesystem::exists(path)) {
         return nullptr;
     }
@@ -718,12 +730,11 @@ void TurnierWindow::FillFromLists() {
     }
     pavona::lists::ListFill fill;
     try {
-        if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
-            throw pavona::Error("Keine Wertungslisten eingelesen (" +
-                                pavona::lists::DefaultDatabasePath().string() +
+        if (!std::filesystem::exists(DatabasePath())) {
+            throw pavona::Error("Keine Wertungslisten eingelesen (" + DatabasePath().string() +
                                 "); pavona-liste liest sie ein");
         }
-        fill = session_.FillFromLists({});
+        fill = session_.FillFromLists(DatabasePath());
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 
 #include "lists/Database.h"
@@ -45,6 +46,10 @@ class TurnierWindow : public QMainWindow {
     // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
     // could not fill opens beside the window and stays in the status line.
     void FillFromLists();
+    // The rating lists' database of --db instead of pavona-liste's; one that is no database
+    // shows its message in the error box.
+    void UseDatabase(const std::filesystem::path& path);
+    std::filesystem::path DatabasePath() const;
     // The list entries that fit player i, each an action taking its values; none without the
     // database. The menu belongs to the window.
     QMenu* ListMenu(std::size_t player);
@@ -116,6 +121,7 @@ class TurnierWindow : public QMainWindow {
     QAction* pagePerPlayer_ = nullptr;
     QAction* fillFromLists_ = nullptr;
     QList<QAction*> needTournament_;
+    std::filesystem::path database_;  // empty: pavona-liste's
 };
 
 }  // namespace turnier

@@ -79,10 +79,12 @@ TEST_F(TurnierTest, ReportOfTheExample) {
     }
     // Ranks 1 … 17 of the file's player lines (column 86), not the start numbers' order; the
     // forfeit win counts in the points, not in W.
-    EXPECT_EQ(Numbers(head), (QList<int>{1, 2, 3, 4, 7, 11, 17, 6, 8, 9, 15, 13, 5, 10, 14, 16, 12}));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                    "1 +1 Lindner, Jonas +6,5 +2268 +41 +32 +7 +6,5 +6,156 +1893 +25,0 +2361 "
-                    "+2277 +\\+9"))
+    EXPECT_EQ(Numbers(head),
+              (QList<int>{1, 2, 3, 4, 7, 11, 17, 6, 8, 9, 15, 13, 5, 10, 14, 16, 12}));
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral(
+                        "1 +1 Lindner, Jonas +6,5 +2268 +41 +32 +7 +6,5 +6,156 +1893 +25,0 +2361 "
+                        "+2277 +\\+9"))
                     .match(head)
                     .hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("2 +2 Özdemir, Selin +5,0 +2122 .* 6 +4,0 "))

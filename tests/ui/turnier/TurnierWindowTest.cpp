@@ -301,6 +301,9 @@ TEST_F(TurnierTest, DropOpensAndIsRemembered) {
     EXPECT_EQ(window->session().playersPath(), QFile::encodeName(Players()).toStdString());
     EXPECT_EQ(window->recentFiles(), QStringList{QFileInfo(Trf()).absoluteFilePath()});
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("pavona/pavona-turnier.conf"))));
+    // The file dialogs start where the tournament is, not in the working directory.
+    EXPECT_EQ(window->DialogDirectory(), QFileInfo(Trf()).absolutePath());
+    EXPECT_NE(window->DialogDirectory(), QDir::currentPath());
 }
 
 // A player's detail: a rated one's games with their opponents as counted, a new one's
@@ -545,12 +548,16 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
     EXPECT_EQ(o.trf, "t.trf");
     EXPECT_EQ(o.players, "s.csv");
     EXPECT_EQ(turnier::ParseStart({"--players=s.csv", "t.trf"}).players, "s.csv");
+    EXPECT_EQ(turnier::ParseStart({"t.trf", "--spielerdatei", "s.csv"}).players, "s.csv");
+    EXPECT_EQ(turnier::ParseStart({"--db=l.sqlite"}).database, "l.sqlite");
     const struct {
         std::vector<std::string> args;
         const char* message;
     } refused[] = {
         {{"a.trf", "b.trf"}, "Nur eine Turnierdatei, nicht auch „b.trf“"},
         {{"--players"}, "Zur Option --players fehlt die Spielerdatei"},
+        {{"t.trf", "--spielerdatei"}, "Zur Option --spielerdatei fehlt die Spielerdatei"},
+        {{"--db"}, "Zur Option --db fehlt der Dateiname"},
         {{"--players", "s.csv"}, "Eine Spielerdatei nur mit einer Turnierdatei"},
         {{"--rules"}, "Unbekannte Option „--rules“; pavona-turnier --help zeigt die möglichen"},
     };
@@ -696,6 +703,36 @@ TEST_F(TurnierListsTest, ReportMarksValuesNotFromTheFiles) {
             << pages.join(' ').toStdString();
     }
     EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// --db names another database for the window, as for pavona-auswertung; one that is missing is
+// reported at the start.
+TEST_F(TurnierTest, DatabaseFromTheCommandLine) {
+    Write(Path("dwz.csv"),
+          "ZPS,Mgl-Nr,Status,Spielername,Geschlecht,Spielberechtigung,Geburtsjahr,"
+          "Letzte-Auswertung,DWZ,Index,FIDE-Elo,FIDE-Titel,FIDE-ID,FIDE-Land\r\n"
+          "C0327,1044,A,\"Lindner,Jonas\",M,D,1994,202606,2268,41,2291,FM,24630000,GER\r\n");
+    {
+        pavona::lists::Database db(Path("beispiel.sqlite").toStdString());
+        db.Import(Path("dwz.csv").toStdString());
+    }
+    Start({Trf(), QStringLiteral("--db"), Path("beispiel.sqlite")});
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    window->FillFromLists();
+    window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+    EXPECT_EQ(Cell(0, C::Dwz), QStringLiteral("2268"));
+    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+              Run({Trf(), QStringLiteral("--db"), Path("beispiel.sqlite"),
+                   QStringLiteral("--format=json")}));
+
+    window.reset();
+    Start({Trf(), QStringLiteral("--db"), Path("fehlt.sqlite")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("fehlt.sqlite"))) << errors[0].toStdString();
 }
 
 }  // namespace
