@@ -26,6 +26,20 @@ std::string Place(std::string_view file, int line, int column) {
     return text + ": ";
 }
 
+}  // namespace
+
+InputError::InputError(std::string_view file, int line, int column, std::string_view message)
+    : Error(Place(file, line, column) + std::string(message)),
+      line_(line),
+      column_(column),
+      detail_(message) {}
+
+FileError::FileError(std::string_view pattern, std::string_view path, int errorNumber)
+    : Error(FormatMessage(pattern, Quoted(path)) + ": " + Reason(errorNumber)) {}
+
+UsageError::UsageError(const std::string& message)
+    : Error(message + " (Aufruf siehe „pavona-auswertung --help“)") {}
+
 // The system's own texts would come in English; the common ones in German.
 std::string Reason(int errorNumber) {
     switch (errorNumber) {
@@ -44,24 +58,12 @@ std::string Reason(int errorNumber) {
             return "Dateisystem ist schreibgeschützt";
         case EFBIG:
             return "Datei ist zu groß";
+        case ELOOP:
+            return "zu viele symbolische Verknüpfungen (eine Schleife)";
         default:
             return "Systemfehler " + std::to_string(errorNumber);
     }
 }
-
-}  // namespace
-
-InputError::InputError(std::string_view file, int line, int column, std::string_view message)
-    : Error(Place(file, line, column) + std::string(message)),
-      line_(line),
-      column_(column),
-      detail_(message) {}
-
-FileError::FileError(std::string_view pattern, std::string_view path, int errorNumber)
-    : Error(FormatMessage(pattern, Quoted(path)) + ": " + Reason(errorNumber)) {}
-
-UsageError::UsageError(const std::string& message)
-    : Error(message + " (Aufruf siehe „pavona-auswertung --help“)") {}
 
 std::string AtPlace(std::string_view file, int line, int column, std::string_view message) {
     return Place(file, line, column) + std::string(message);

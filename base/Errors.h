@@ -49,6 +49,10 @@ class UsageError : public Error {
 // place but stop nothing.
 std::string AtPlace(std::string_view file, int line, int column, std::string_view message);
 
+// The German reason for a system error number ("nicht gefunden", "keine Berechtigung", …), as
+// FileError words it.
+std::string Reason(int errorNumber);
+
 // "„text“": a text quoted the German way for messages.
 std::string Quoted(std::string_view text);
 

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <random>
 
+#include "base/Errors.h"
+
 namespace pavona::base {
 
 namespace {
@@ -259,6 +261,24 @@ int WriteFile(const std::string& path, std::string_view bytes) {
     }
     RemoveLeftovers(*target);
     return ReplaceAtomically(*target, &status, bytes);
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 const std::vector<KeptFile>& never) {
+    static constexpr std::string_view kCannotWrite = "Die Datei %s kann nicht geschrieben werden";
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        for (const KeptFile& kept : never) {
+            struct stat other {};
+            if (!kept.path.empty() && ::stat(kept.path.c_str(), &other) == 0 &&
+                SameFile(target, other)) {
+                throw Error(FormatMessage(kCannotWrite, Quoted(path)) + ": sie ist " + kept.what);
+            }
+        }
+    }
+    if (const int error = WriteFile(path, bytes); error != 0) {
+        throw FileError(kCannotWrite, path, error);
+    }
 }
 
 }  // namespace pavona::base

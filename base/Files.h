@@ -1,6 +1,7 @@
 #pragma once
-// Files read whole and replaced atomically, for the settings file and the tournament program's
-// output alike. Plain POSIX; failures come back as the error number, and each caller words them.
+// Files read whole and replaced atomically, for the settings file and the programs' outputs
+// alike. Plain POSIX; failures come back as the error number, and each caller words them, except
+// for ReplaceFile, the one door of every output, which throws the user's message.
 
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Fd.h"
 
@@ -72,5 +74,18 @@ int ReplaceAtomically(const std::string& target, const struct stat* old, std::st
 // replaced; a regular one the user may not write is refused with EACCES and left as it is;
 // otherwise leftovers go and the target is replaced atomically. 0, or the error number.
 int WriteFile(const std::string& path, std::string_view bytes);
+
+// A file an output must never take the place of, and what it is ("die Eingabedatei").
+struct KeptFile {
+    std::string path;
+    std::string what = "die Eingabedatei";
+};
+
+// Writes an output as WriteFile does. A target that is one of `never` (the same file by any
+// name: through links, or a hard link) is refused with "…: sie ist <what>"; an empty path there
+// stands for no file. Every failure, a short write on a full disk too, throws FileError
+// "Die Datei „…“ kann nicht geschrieben werden: <reason>", and the target stays as it was.
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 const std::vector<KeptFile>& never);
 
 }  // namespace pavona::base

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/auswertung/Output.h"
 #include "tournament/Assemble.h"
 #include "tournament/PlayersCsv.h"
+#include "tournament/Report.h"
 #include "tournament/TrfReader.h"
 
 namespace {
 
 using namespace pavona;
-using namespace pavona::auswertung;
+using namespace pavona::tournament;
 
 struct Files {
     std::string trf;
@@ -129,7 +129,7 @@ BENCHMARK(BM_ReadAndAssemble)
     ->Complexity(benchmark::oN);
 
 // Everything the program does between reading the files and writing the result.
-void BM_WholeEvaluation(benchmark::State& state, Format format) {
+void BM_WholeEvaluation(benchmark::State& state, ReportFormat format) {
     const auto players = static_cast<int>(state.range(0));
     const auto rounds = static_cast<int>(state.range(1));
     const Files f = Generate(players, rounds);
@@ -140,14 +140,14 @@ void BM_WholeEvaluation(benchmark::State& state, Format format) {
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(players) * rounds);
 }
-BENCHMARK_CAPTURE(BM_WholeEvaluation, Text, Format::Text)
+BENCHMARK_CAPTURE(BM_WholeEvaluation, Text, ReportFormat::Text)
     ->Args({250, 11})
     ->Args({500, 11})
     ->Args({1000, 11})
     ->Args({500, 22})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_WholeEvaluation, Json, Format::Json)
+BENCHMARK_CAPTURE(BM_WholeEvaluation, Json, ReportFormat::Json)
     ->Args({500, 11})
     ->Unit(benchmark::kMillisecond);
 

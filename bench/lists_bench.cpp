@@ -11,7 +11,7 @@
 #include <string>
 
 #include "lists/Database.h"
-#include "lists/Fill.h"
+#include "tournament/ListFill.h"
 
 namespace {
 
@@ -176,8 +176,8 @@ void FillTournament(benchmark::State& state) {
     int filled = 0;
     for (auto _ : state) {
         auto copy = assembled;
-        filled =
-            pavona::lists::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy).players;
+        filled = pavona::tournament::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy)
+                     .players;
     }
     state.counters["filled"] = filled;
 }

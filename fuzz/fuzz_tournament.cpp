@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the TRF reader and the players-file reader, and, where both read,
+// Feeds arbitrary bytes to the tournament file's reader (ReadTournamentFile: TRF and what else
+// it knows by the content) and the players-file reader, and, where both read,
 // builds the tournament from them: errors and notices must be the program's own with valid UTF-8
 // texts, and a tournament read must have every rated game on both sides.
 #include <cstdint>
@@ -11,12 +12,13 @@
 #include "base/Errors.h"
 #include "base/Text.h"
 #include "tournament/Assemble.h"
+#include "tournament/Evaluation.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
 
 namespace {
 
-using namespace pavona::auswertung;
+using namespace pavona;
 
 void Require(bool condition) {
     if (!condition) {
@@ -47,7 +49,7 @@ void CheckTournament(const pavona::Tournament& t) {
 
 std::optional<tournament::TrfFile> Trf(std::string_view bytes) {
     try {
-        tournament::TrfFile trf = tournament::ReadTrf(bytes, "f.trf");
+        tournament::TrfFile trf = tournament::ReadTournamentFile(bytes, "f.trf");
         Require(!trf.players.empty());
         return trf;
     } catch (const base::InputError& e) {

@@ -56,4 +56,14 @@ class LockFileError : public FileFailure {
         : FileFailure(FormatMessage("Die Sperrdatei %s ist unbrauchbar", lockPath)) {}
 };
 
+// "Die Sperrdatei %s kann nicht angelegt werden: <reason>": nothing stands at the lock path, but
+// the directory takes no file for another reason than the user's permission (an immutable
+// directory, no free inode, a loop of links in the path).
+class LockCreateError : public FileFailure {
+  public:
+    LockCreateError(std::string_view lockPath, int errorNumber)
+        : FileFailure(FormatMessage("Die Sperrdatei %s kann nicht angelegt werden", lockPath) +
+                      ": " + base::Reason(errorNumber)) {}
+};
+
 }  // namespace pavona::settings

@@ -29,7 +29,8 @@ std::chrono::milliseconds& Patience() {
 // lock file which is no longer the one the path names tries again. A writer killed while
 // holding it leaves it behind, and the next one takes it over. A write never goes ahead
 // unlocked: a lock held past the patience, or something at the lock path that is no regular
-// file of the user's (a directory, a link, a FIFO, another user's file), refuses the write. Only
+// file of the user's (a directory, a link, a FIFO, another user's file), refuses the write, and so
+// does a lock file that cannot be made for another reason (named in the message). Only
 // where nothing can be written anyway (no lock file can be made in the directory) or the file
 // system has no locks at all does the write go on without one.
 class Lock {
@@ -49,11 +50,15 @@ class Lock {
             base::Fd fd(::open(path_.c_str(),
                                O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
             if (!fd) {
-                if ((errno == EACCES || errno == EROFS || errno == ENOENT) &&
-                    ::lstat(path_.c_str(), &there) != 0 && errno == ENOENT) {
+                const int error = errno;
+                if (::lstat(path_.c_str(), &there) == 0) {
+                    throw LockFileError(path_);  // something stands there
+                }
+                if ((error == EACCES || error == EROFS || error == ENOENT) && errno == ENOENT) {
                     return;  // the directory takes no file: the replace will report it
                 }
-                throw LockFileError(path_);
+                // Nothing there, and yet none can be made: say why.
+                throw LockCreateError(path_, error);
             }
             struct stat held {};
             if (::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) ||

@@ -30,8 +30,9 @@ enum class Mode { Profile, Lines };
 // removed first. A symbolic link is written through: the file it names, in that file's
 // directory. A file the user may not write is not replaced. LockedError when another writer
 // holds the lock past the patience, LockFileError when the lock path holds something else than
-// a regular file of the user's. On failure the old file is left as it was, and a missing one
-// stays missing.
+// a regular file of the user's, LockCreateError when nothing stands there and none can be made
+// for another reason than the user's permission. On failure the old file is left as it was, and a
+// missing one stays missing.
 void Modify(const std::string& path, Mode mode, const Edit& edit);
 
 }  // namespace pavona::settings::file

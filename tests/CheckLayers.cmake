@@ -1,7 +1,8 @@
 # The layers' includes: base/ is the bottom (no Qt, nothing else of ours); engine/, settings/,
 # tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the engine knows neither the
-# settings nor the programs; the tournament program is plain C++ too; the toolkit knows no
-# window of the program. Outside the engine no code tells the rule sets apart by their id: it
+# settings nor the programs; no library (base/, lists/, tournament/, ui/) includes anything of
+# app/; lists/ and pavona-liste know nothing of tournament/, which fills from the lists; the
+# tournament program is plain C++ too; the toolkit knows no window of the program. Outside the engine no code tells the rule sets apart by their id: it
 # asks the set's registry row. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(failures "")
 
@@ -37,10 +38,13 @@ check_dir(base "[<\"](Q[A-Za-z]|qt|ui/|app/|engine/|lists/|settings/|tournament/
     "base/ includes no Qt and nothing of the libraries above it")
 check_dir(engine "${qt_or_ui}" "engine/ includes neither Qt nor ui/")
 check_dir(settings "${qt_or_ui}" "settings/ includes neither Qt nor ui/")
-check_dir(tournament "${qt_or_ui}" "tournament/ includes neither Qt nor ui/")
+check_dir(tournament "${qt_or_ui}|[<\"]app/" "tournament/ includes neither Qt nor ui/ nor app/")
 check_dir(engine "[<\"](settings|app)/" "engine/ includes neither settings/ nor app/")
 check_dir(app/auswertung "${qt_or_ui}" "app/auswertung/ includes neither Qt nor ui/")
-check_dir(lists "${qt_or_ui}|[<\"]app/" "lists/ includes neither Qt nor ui/ nor app/")
+check_dir(lists "${qt_or_ui}|[<\"](app|tournament)/"
+    "lists/ includes neither Qt nor ui/ nor app/ nor tournament/ (the tournament fills from the lists)")
+check_dir(app/liste "[<\"]tournament/" "pavona-liste includes nothing of tournament/")
+check_dir(ui "[<\"]app/" "no window includes a program's folder: both call tournament/")
 check_dir(ui/toolkit "[<\"]ui/[A-Za-z]+\\.h" "the toolkit includes no window header")
 
 set(branch "(==|!=|case)[ \t]*(pavona::)?RuleSetId::")

@@ -4,19 +4,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/auswertung/Files.h"
 #include "base/Errors.h"
-#include "engine/Tournament.h"
-#include "lists/Fill.h"
+#include "base/Files.h"
+#include "lists/Database.h"
 #include "pavona/Version.h"
-#include "tournament/Assemble.h"
-#include "tournament/PlayersCsv.h"
-#include "tournament/TrfReader.h"
+#include "tournament/Evaluation.h"
 
 namespace pavona::auswertung {
 
@@ -34,11 +32,6 @@ std::string RuleSetKeys(std::string_view separator) {
         keys += info.key;
     }
     return keys;
-}
-
-int CurrentYear() {
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day{today}.year());
 }
 
 // Prints one progress line on err when the work is not done within a second.
@@ -129,11 +122,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             }
             formatGiven = true;
             if (value == "text") {
-                o.format = Format::Text;
+                o.format = tournament::ReportFormat::Text;
             } else if (value == "csv") {
-                o.format = Format::Csv;
+                o.format = tournament::ReportFormat::Csv;
             } else if (value == "json") {
-                o.format = Format::Json;
+                o.format = tournament::ReportFormat::Json;
             } else {
                 throw base::UsageError("Unbekanntes Format " + base::Quoted(value) +
                                        "; möglich sind text, csv, json");
@@ -182,8 +175,8 @@ Optionen:
   -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
                    ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt;
                    eine Verknüpfung wird durchschrieben, ein Gerät oder eine FIFO direkt
-                   beschrieben; eine schreibgeschützte Datei und die Eingabedateien werden
-                   nie überschrieben
+                   beschrieben; eine schreibgeschützte Datei, die Eingabedateien und die
+                   Datenbank der Wertungslisten werden nie überschrieben
   --help           diese Hilfe
   --version        die Version
 
@@ -257,66 +250,44 @@ std::string VersionText() {
     return std::string(kProgram) + " " + kVersion + "\n";
 }
 
-RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
-                      std::string_view fileName) {
-    if (options.rules) {
-        return *options.rules;
-    }
-    if (!tournament.lastDay) {
-        throw Error(std::string(fileName) +
-                    ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
-                    "Rundendaten in 132); die Regeln bitte mit --rules angeben");
-    }
-    const Date& d = *tournament.lastDay;
-    return RuleSetForDate(d.year, d.month, d.day);
-}
-
 void Run(const Options& options, std::ostream& out, std::ostream& err) {
-    const tournament::TrfFile trf = tournament::ReadTrf(ReadFile(options.trfPath), options.trfPath);
-    std::optional<tournament::PlayersFile> players;
-    if (!options.playersPath.empty()) {
-        players = tournament::ReadPlayersCsv(ReadFile(options.playersPath), options.playersPath);
-    }
-    tournament::AssembledTournament assembled =
-        tournament::AssembleTournament(trf, players ? &*players : nullptr);
-    const Tournament& tournament = assembled.tournament;
-    const RuleSetId rules = ChooseRules(options, tournament, options.trfPath);
-    std::vector<std::string> notices = assembled.notices;
-    lists::ListFill fromLists;
-    if (options.withLists) {
-        fromLists = lists::FillFromLists(options.databasePath, rules, trf, assembled);
-        notices.insert(notices.end(), fromLists.notices.begin(), fromLists.notices.end());
-    }
-    for (std::string& missing : tournament::MissingValues(assembled, rules)) {
-        notices.push_back(std::move(missing));
-    }
-    for (const std::string& notice : notices) {
-        err << kProgram << (options.strict ? ": " : ": Hinweis: ") << notice << '\n';
-    }
-    if (options.strict && !notices.empty()) {
-        throw Error("wegen --streng keine Auswertung (" + std::to_string(notices.size()) +
-                    (notices.size() == 1 ? " Meldung)" : " Meldungen)"));
-    }
-    std::string text;
-    {
-        const ProgressLine progress(err, "werte " + std::to_string(tournament.players.size()) +
-                                             " Spieler nach " + std::string(Info(rules).name) +
-                                             " aus …");
-        TournamentOptions evaluation;
-        evaluation.lift = options.lift;
-        // Without a date in the file the age goes by this year.
-        evaluation.year = CurrentYear();
-        const TournamentResult result = EvaluateTournament(rules, tournament, evaluation);
-        text = FormatReport(options.format, Report{assembled, result, options.lift,
-                                                   options.rules.has_value(), fromLists.list});
-    }
+    tournament::EvaluationOptions evaluation;
+    evaluation.rules = options.rules;
+    evaluation.lift = options.lift;
+    evaluation.withLists = options.withLists;
+    evaluation.database = options.databasePath;
+    evaluation.strict = options.strict;
+    // From the notices to the end of the output: a line when the evaluation takes long.
+    std::optional<ProgressLine> progress;
+    evaluation.prepared = [&](const tournament::Evaluation& e) {
+        for (const std::string& notice : e.notices) {
+            err << kProgram << (options.strict ? ": " : ": Hinweis: ") << notice << '\n';
+        }
+        if (!options.strict || e.notices.empty()) {
+            progress.emplace(err, "werte " + std::to_string(e.assembled.tournament.players.size()) +
+                                      " Spieler nach " + std::string(Info(e.rules).name) +
+                                      " aus …");
+        }
+    };
+    const tournament::Evaluation e =
+        tournament::EvaluateFiles(options.trfPath, options.playersPath, evaluation);
+    const std::string text = tournament::FormatReport(options.format, tournament::ReportOf(e));
+    progress.reset();
     if (options.outputPath.empty()) {
         out << text << std::flush;
         if (!out) {
             throw Error("Die Standardausgabe kann nicht geschrieben werden");
         }
     } else {
-        ReplaceFile(options.outputPath, text, {options.trfPath, options.playersPath});
+        // The database too, also the default one that was not asked for: a report in its place
+        // would lose every list.
+        const std::string database = options.databasePath.empty()
+                                         ? lists::DefaultDatabasePath().string()
+                                         : options.databasePath;
+        base::ReplaceFile(options.outputPath, text,
+                          {{options.trfPath},
+                           {options.playersPath},
+                           {database, "die Datenbank der Wertungslisten"}});
     }
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/auswertung/Output.h"
 #include "engine/RuleSet.h"
+#include "tournament/Report.h"
 
 namespace pavona::auswertung {
 
@@ -20,7 +20,7 @@ struct Options {
     bool strict = false;       // --streng: every notice refuses the evaluation
     bool withLists = true;     // --ohne-liste: no values from the rating lists
     std::string databasePath;  // --db; empty: the default database, where there is one
-    Format format = Format::Text;
+    tournament::ReportFormat format = tournament::ReportFormat::Text;
     std::string outputPath;  // empty: standard output
     bool help = false;
     bool version = false;
@@ -32,12 +32,9 @@ Options ParseArguments(std::span<const std::string_view> arguments);
 std::string HelpText();
 std::string VersionText();
 
-// The set under "auto": RuleSetForDate of the last day. Throws Error when the file names none.
-RuleSetId ChooseRules(const Options& options, const Tournament& tournament,
-                      std::string_view fileName);
-
-// Reads, evaluates and writes as the options say; notices and progress to err. Throws the
-// program's errors; under --streng an Error after the notices, before anything is written.
+// Evaluates (tournament::EvaluateFiles) and writes as the options say; notices and progress to err.
+// Throws the program's errors; under --streng an Error after the notices, before anything is
+// written.
 void Run(const Options& options, std::ostream& out, std::ostream& err);
 
 // The program: every error caught here, its message on err, exit status 2.

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "base/Errors.h"
+#include "base/Table.h"
 #include "base/Text.h"
 #include "pavona/Version.h"
 
@@ -24,12 +25,6 @@ class UsageError : public Error {
     explicit UsageError(const std::string& message)
         : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
 };
-
-std::string Padded(const std::string& text, int width, bool right = false) {
-    const int fill = std::max(0, width - base::DisplayWidth(text));
-    return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
-                 : text + std::string(static_cast<std::size_t>(fill), ' ');
-}
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
@@ -63,22 +58,7 @@ std::string ListOf(const Player& p) {
 
 void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
                 const std::vector<bool>& right) {
-    std::vector<int> widths(rows.front().size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], base::DisplayWidth(row[c]));
-        }
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += (c == 0 ? "" : "  ") + Padded(row[c], widths[c], right[c]);
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out << line << '\n';
-    }
+    out << base::AlignedRows(rows, [&right](std::size_t c) { return right[c]; });
 }
 
 void Search(const Database& db, const std::string& text, std::size_t limit, std::ostream& out) {
@@ -138,7 +118,7 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
         add("Land", p.federation);
         add("Kennzeichen", p.flags);
         for (const auto& [label, value] : fields) {
-            out << Padded(label + ":", 19) << value << '\n';
+            out << base::Pad(label + ":", 19, false) << value << '\n';
         }
     }
 }

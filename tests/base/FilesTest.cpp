@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/Errors.h"
 #include "tests/base/Scratch.h"
 
 namespace {
@@ -125,6 +126,56 @@ TEST_F(FilesTest, WholeFilesAreReadUpToTheLimit) {
     // What fstat does not size: read to its end all the same.
     EXPECT_EQ(ReadWhole("/proc/self/status", 1 << 20, out), 0);
     EXPECT_NE(out.find("Pid:"), std::string::npos);
+}
+
+// The one door of every output: what it must never replace is refused under any name with what
+// it is, and a write that stops short is an error, never a file half written.
+TEST_F(FilesTest, ReplaceFileRefusesKeptFilesAndReportsAShortWrite) {
+    const std::string kept = At("liste.sqlite");
+    Put(kept, "lists");
+    fs::create_hard_link(kept, At("zweiter-name"));
+    fs::create_symlink("zweiter-name", At("verweis"));
+    const std::vector<KeptFile> never = {{""}, {kept, "die Datenbank der Wertungslisten"}};
+    for (const char* name : {"liste.sqlite", "zweiter-name", "verweis"}) {
+        SCOPED_TRACE(name);
+        try {
+            ReplaceFile(At(name), "report", never);
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Die Datei „" + At(name) +
+                                                 "“ kann nicht geschrieben werden: sie ist die "
+                                                 "Datenbank der Wertungslisten");
+        }
+    }
+    EXPECT_EQ(Get(kept), "lists");
+
+    // A file size limit stops the write after its first bytes; the old file stays.
+    const std::string path = At("bericht.txt");
+    Put(path, "old");
+    const int status = InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit few = {4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &few);
+        try {
+            ReplaceFile(path, "a longer report", never);
+        } catch (const FileError& e) {
+            return std::string(e.what()).ends_with(": Datei ist zu groß") ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Get(path), "old");
+    // A device that is full is written to, and says so.
+    try {
+        ReplaceFile("/dev/full", "report", never);
+        ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Die Datei „/dev/full“ kann nicht geschrieben werden: "
+                  "kein Platz mehr auf dem Datenträger");
+    }
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"bericht.txt", "liste.sqlite", "verweis", "zweiter-name"}));
 }
 
 }  // namespace

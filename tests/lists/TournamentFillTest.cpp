@@ -3,6 +3,8 @@
 // list does not settle.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/auswertung/Program.h"
@@ -134,6 +136,38 @@ TEST_F(TournamentFillTest, TheDefaultDatabaseIsUsedWhereItIsAndSaysHowToGoWithou
     EXPECT_TRUE(Contains(r.err, "(ohne die Wertungslisten: --ohne-liste)")) << r.err;
     EXPECT_EQ(Evaluate({kTrf, "--ohne-liste"}).status, 0);
     unsetenv("XDG_DATA_HOME");
+}
+
+// A report never takes the database's place: given, the default one, or through a link.
+TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = read(db);
+    std::filesystem::create_symlink(db, scratch.Path("verweis"));
+    std::filesystem::create_directories(scratch.Path("daten/pavona"));
+    const std::string fallback = scratch.Path("daten/pavona/wertungslisten.sqlite").string();
+    std::filesystem::copy_file(db, fallback);
+    setenv("XDG_DATA_HOME", scratch.Path("daten").c_str(), 1);
+    const std::vector<std::vector<std::string>> calls = {
+        {kTrf, "--db", db, "-o", db},
+        {kTrf, "--db", db, "-o", scratch.Path("verweis").string()},
+        {kTrf, "--ohne-liste", "-o", fallback},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.back());
+        const auto r = Evaluate(call);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.ends_with("pavona-auswertung: Die Datei „" + call.back() +
+                                    "“ kann nicht geschrieben werden: sie ist die Datenbank der "
+                                    "Wertungslisten\n"))
+            << r.err;
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(read(db), before);
+    EXPECT_EQ(read(fallback), before);
 }
 
 }  // namespace

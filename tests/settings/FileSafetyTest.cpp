@@ -2,8 +2,12 @@
 // writers, symbolic links, and files read many times over.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -458,6 +462,85 @@ TEST_F(FileSafety, ALockHeldTooLongRefusesTheWrite) {
     file::SetLockPatience(file::kLockPatience);
     EXPECT_EQ(ReadFile(), old);
     ::close(held);
+}
+
+// Nothing stands at the lock path, and yet no lock file can be made: the message says why, and
+// nothing is written. No free inode and an immutable directory need root (a tmpfs of its own in
+// a mount namespace of the child's; the flag on the directory) and are passed over without.
+TEST_F(FileSafety, ALockFileThatCannotBeMadeSaysWhy) {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // the settings file's directory; "": not here
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a loop of links in the path",
+         [&] {
+             fs::create_symlink("schleife", dir_ + "/schleife");
+             return dir_ + "/schleife";
+         },
+         "zu viele symbolische Verknüpfungen (eine Schleife)"},
+        {"no free inode",
+         [&]() -> std::string {
+             const std::string full = dir_ + "/voll";
+             fs::create_directory(full);
+             if (::unshare(CLONE_NEWNS) != 0 ||
+                 ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 ::mount("tmpfs", full.c_str(), "tmpfs", 0, "nr_inodes=2,size=64k") != 0) {
+                 return "";
+             }
+             Write(full + "/Pavona2.ini", "[Daten]\r\nx=1\r\n");  // the last inode
+             return full;
+         },
+         "kein Platz mehr auf dem Datenträger"},
+        {"an immutable directory",
+         [&]() -> std::string {
+             const std::string fixed = dir_ + "/fest";
+             fs::create_directory(fixed);
+             Write(fixed + "/Pavona2.ini", "[Daten]\r\nx=1\r\n");
+             const int fd = ::open(fixed.c_str(), O_RDONLY | O_DIRECTORY);
+             int flags = 0;
+             const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                              (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+             ::close(fd);
+             return set ? fixed : "";
+         },
+         "keine Berechtigung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 77: cannot be made here.
+        const int status = InChild([&] {
+            const std::string dir = c.make();
+            if (dir.empty()) {
+                return 77;
+            }
+            const std::string path = dir + "/Pavona2.ini";
+            const std::string message =
+                "Die Sperrdatei " + path + ".lock kann nicht angelegt werden: " + c.reason;
+            const std::string before = read(path);
+            const bool saved =
+                ErrorOf([&] { ProfileFile(path).WriteString("Daten", "y", "2"); }) == message;
+            return saved && read(path) == before ? 0 : 1;
+        });
+        if (status != 77) {
+            EXPECT_EQ(status, 0);
+        }
+        const std::string fixed = dir_ + "/fest";
+        if (fs::exists(fixed)) {
+            const int fd = ::open(fixed.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd);
+        }
+    }
 }
 
 }  // namespace

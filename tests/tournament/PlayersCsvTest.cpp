@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
-#include "tests/app/Helpers.h"
+#include "tests/tournament/Data.h"
 #include "tournament/Assemble.h"
 
 namespace pavona::tournament {
@@ -118,10 +118,8 @@ TEST(PlayersCsv, PassedOverValuesAreNoted) {
 // By FIDE ID first, else by the name without case, blanks, punctuation and umlaut spelling;
 // lines that find nobody are reported, two lines for one player are an error.
 TEST(PlayersCsv, MatchingToTheTournament) {
-    const TrfFile trf =
-        ReadTrf(auswertung::testing::ReadData("round-robin.trf"), "round-robin.trf");
-    const PlayersFile csv =
-        ReadPlayersCsv(auswertung::testing::ReadData("round-robin.csv"), "rr.csv");
+    const TrfFile trf = ReadTrf(testing::ReadData("round-robin.trf"), "round-robin.trf");
+    const PlayersFile csv = ReadPlayersCsv(testing::ReadData("round-robin.csv"), "rr.csv");
     std::vector<std::string> warnings;
     const Tournament t = Assemble(trf, &csv, warnings);
     EXPECT_TRUE(warnings.empty());
@@ -132,8 +130,7 @@ TEST(PlayersCsv, MatchingToTheTournament) {
     EXPECT_EQ(t.players[5].index, 13);
     EXPECT_EQ(t.players[5].birthYear, 1985);
 
-    const TrfFile swiss =
-        ReadTrf(auswertung::testing::ReadData("swiss-byes.trf"), "swiss-byes.trf");
+    const TrfFile swiss = ReadTrf(testing::ReadData("swiss-byes.trf"), "swiss-byes.trf");
     const PlayersFile extra = ReadPlayersCsv(
         "Name;FIDE-ID;DWZ\nirgendwer;24700003;1999\nNiemand, Nina;;1500\n;99999;1400\n", "x.csv");
     warnings.clear();

@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "base/Errors.h"
-#include "tests/app/Helpers.h"
+#include "tests/tournament/Data.h"
 #include "tournament/Assemble.h"
 
 namespace pavona::tournament {
 namespace {
 
-using auswertung::testing::ReadData;
+using testing::ReadData;
 
 std::vector<std::pair<int, double>> Games(const Tournament& t, int startNumber) {
     std::vector<std::pair<int, double>> games;

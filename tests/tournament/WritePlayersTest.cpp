@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/Helpers.h"
+#include "tests/tournament/Data.h"
 #include "tournament/Assemble.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/TrfReader.h"
@@ -12,10 +12,9 @@ namespace pavona::tournament {
 namespace {
 
 TEST(WritePlayers, ReadsBackAsTheSameTournament) {
-    const TrfFile trf =
-        ReadTrf(auswertung::testing::ReadData("new-players.trf"), "new-players.trf");
-    const PlayersFile given = ReadPlayersCsv(
-        auswertung::testing::ReadData("new-players-leftover.csv"), "new-players-leftover.csv");
+    const TrfFile trf = ReadTrf(testing::ReadData("new-players.trf"), "new-players.trf");
+    const PlayersFile given =
+        ReadPlayersCsv(testing::ReadData("new-players-leftover.csv"), "new-players-leftover.csv");
     AssembledTournament a = AssembleTournament(trf, &given);
     Tournament& t = a.tournament;
     // Values a window may set: a quoted name, a K, a birth year.

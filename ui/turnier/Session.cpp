@@ -1,21 +1,17 @@
 #include "ui/turnier/Session.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
-#include "app/auswertung/Files.h"
-#include "app/auswertung/Output.h"
-#include "app/auswertung/Program.h"
 #include "engine/Errors.h"
 #include "tournament/Assemble.h"
+#include "tournament/Files.h"
+#include "tournament/Report.h"
 #include "tournament/WritePlayers.h"
 
 namespace turnier {
 
 namespace {
-
-namespace aw = pavona::auswertung;
 
 // A value as the files (or the window) give it; none where the evaluation uses the rules'
 // stand-in (an index of 1, an adult's age).
@@ -142,35 +138,39 @@ std::pair<std::string, std::string> FoldedName(const std::string& name) {
 
 }  // namespace
 
+pavona::tournament::EvaluationOptions Session::Options() const {
+    pavona::tournament::EvaluationOptions options;
+    options.lift = lift_;
+    options.withLists = false;
+    return options;
+}
+
+void Session::Take(pavona::tournament::Evaluation evaluation) {
+    trf_ = std::move(evaluation.file);
+    current_ = evaluation.assembled;
+    withFile_ = std::move(evaluation.assembled);
+    set_ = NoEdits(current_.tournament.players.size());
+    rulesByDate_ = evaluation.rulesByDate;
+    rules_ = evaluation.rules;
+    result_ = std::move(evaluation.result);
+    unsaved_ = false;
+    list_.clear();
+    Forecasts();
+}
+
 void Session::OpenTrf(const std::string& path) {
-    pavona::tournament::TrfFile trf = pavona::tournament::ReadTrf(aw::ReadFile(path), path);
-    pavona::tournament::AssembledTournament assembled =
-        pavona::tournament::AssembleTournament(trf, nullptr);
-    std::optional<RuleSetId> byDate;
-    std::string message;
-    try {
-        byDate = aw::ChooseRules(aw::Options{}, assembled.tournament, path);
-    } catch (const pavona::Error&) {
-        message =
-            "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 noch "
-            "Zeile 052); das Regelwerk bitte selbst wählen.";
-    }
+    pavona::tournament::EvaluationOptions options = Options();
+    // Without a last day the set chosen in the window stays.
+    options.undated = rules_;
     Session next = *this;
+    next.Take(pavona::tournament::EvaluateFiles(path, "", options));
     next.open_ = true;
     next.trfPath_ = path;
     next.playersPath_.clear();
-    next.trf_ = std::move(trf);
-    next.current_ = assembled;
-    next.withFile_ = std::move(assembled);
-    next.set_ = NoEdits(next.current_.tournament.players.size());
-    next.rulesByDate_ = byDate;
-    next.rulesMessage_ = message;
-    next.unsaved_ = false;
-    next.list_.clear();
-    if (byDate) {
-        next.rules_ = *byDate;
-    }
-    next.Evaluate();
+    next.rulesMessage_ =
+        next.rulesByDate_ ? ""
+                          : "Die Datei nennt keinen letzten Turniertag (weder Rundendaten in 132 "
+                            "noch Zeile 052); das Regelwerk bitte selbst wählen.";
     *this = std::move(next);
 }
 
@@ -179,26 +179,17 @@ void Session::OpenPlayers(const std::string& path) {
         throw pavona::Error("Bitte zuerst eine Turnierdatei öffnen");
     }
     const pavona::tournament::PlayersFile players =
-        pavona::tournament::ReadPlayersCsv(aw::ReadFile(path), path);
-    pavona::tournament::AssembledTournament assembled =
-        pavona::tournament::AssembleTournament(trf_, &players);
+        pavona::tournament::ReadPlayersCsv(pavona::tournament::ReadFile(path), path);
+    pavona::tournament::EvaluationOptions options = Options();
+    options.rules = rules_;
     Session next = *this;
+    next.Take(pavona::tournament::EvaluateInputs(trf_, &players, options));
     next.playersPath_ = path;
-    next.unsaved_ = false;
-    next.list_.clear();
-    next.current_ = assembled;
-    next.withFile_ = std::move(assembled);
-    next.set_ = NoEdits(next.current_.tournament.players.size());
-    next.Evaluate();
     *this = std::move(next);
 }
 
 std::vector<std::string> Session::Notices() const {
-    std::vector<std::string> notices = current_.notices;
-    for (std::string& missing : pavona::tournament::MissingValues(current_, rules_)) {
-        notices.push_back(std::move(missing));
-    }
-    return notices;
+    return pavona::tournament::Notices(current_, rules_, {});
 }
 
 void Session::SetRules(RuleSetId rules) {
@@ -307,9 +298,10 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
     }
 }
 
-pavona::lists::ListFill Session::FillFromLists(const std::filesystem::path& database) {
+pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path& database) {
     pavona::tournament::AssembledTournament filled = current_;
-    pavona::lists::ListFill fill = pavona::lists::FillFromLists(database, rules_, trf_, filled);
+    pavona::tournament::ListFill fill =
+        pavona::tournament::FillFromLists(database, rules_, trf_, filled);
     const pavona::tournament::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
@@ -371,79 +363,24 @@ bool Session::Missing(std::size_t player, Field field) const {
 }
 
 void Session::Evaluate() {
-    pavona::TournamentOptions options;
-    options.lift = lift_;
-    result_ = pavona::EvaluateTournament(rules_, current_.tournament, options);
+    result_ = pavona::tournament::EvaluateAssembled(current_, rules_, Options());
     Forecasts();
 }
 
-// Rounds left: the rounds the file dates or any player's line holds, after the last round
-// in which anyone has an entry (a round inside is one a player was not paired in). In a round
-// robin (as many rounds as a player has opponents) the remaining opponents are the ones he has
-// not met; otherwise they count at his average.
 void Session::Forecasts() {
-    const std::size_t count = current_.tournament.players.size();
-    std::size_t rounds = trf_.roundDates.size();
-    for (const pavona::tournament::TrfPlayer& p : trf_.players) {
-        rounds = std::max(rounds, p.rounds.size());
-    }
-    rounds_ = static_cast<int>(rounds);
-    const bool roundRobin =
-        count > 1 && (rounds == count - 1 || (count % 2 == 1 && rounds == count));
-    roundRobin_ = roundRobin;
-    std::vector<int> indexOf(1, -1);
-    for (std::size_t i = 0; i < trf_.players.size(); ++i) {
-        const auto n = static_cast<std::size_t>(trf_.players[i].startNumber);
-        if (indexOf.size() <= n) {
-            indexOf.resize(n + 1, -1);
-        }
-        indexOf[n] = static_cast<int>(i);
-    }
-    int lastPlayed = 0;
-    for (const pavona::tournament::TrfPlayer& p : trf_.players) {
-        for (const pavona::tournament::TrfRound& r : p.rounds) {
-            if (r.opponent != 0 || r.result != ' ') {
-                lastPlayed = std::max(lastPlayed, r.number);
-            }
-        }
-    }
-    const int remaining = std::max(0, rounds_ - lastPlayed);
-    running_ = remaining > 0 && count > 0;
-    forecasts_.assign(count, {});
-    for (std::size_t i = 0; i < count && running_; ++i) {
-        const pavona::tournament::TrfPlayer& line = trf_.players[i];
-        std::set<int> met;
-        for (const pavona::tournament::TrfRound& r : line.rounds) {
-            if (r.opponent != 0) {
-                met.insert(r.opponent);
-            }
-        }
-        PlayerForecast& f = forecasts_[i];
-        f.remaining = remaining;
-        std::vector<int> opponents;
-        int atAverage = f.remaining;
-        if (roundRobin) {
-            for (const pavona::tournament::TrfPlayer& other : trf_.players) {
-                if (other.startNumber != line.startNumber && !met.contains(other.startNumber)) {
-                    opponents.push_back(indexOf[static_cast<std::size_t>(other.startNumber)]);
-                }
-            }
-            f.paired = true;
-            atAverage = 0;
-        }
-        f.forecast = pavona::ForecastInTournament(current_.tournament, result_, i, opponents,
-                                                  atAverage, target_);
-        f.opponents = std::move(opponents);
-    }
+    forecasts_ =
+        pavona::tournament::ForecastRemainingRounds(trf_, current_.tournament, result_, target_);
 }
 
 // As pavona-auswertung reports it: a set other than the last day's counts as named.
 std::string Session::Csv() const {
-    return aw::FormatCsv(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
+    return pavona::tournament::FormatCsv(
+        pavona::tournament::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
 }
 
 std::string Session::Json() const {
-    return aw::FormatJson(aw::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
+    return pavona::tournament::FormatJson(
+        pavona::tournament::Report{current_, result_, lift_, rulesByDate_ != rules_, list_});
 }
 
 std::string Session::PlayersCsv() const {

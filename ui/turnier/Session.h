@@ -1,6 +1,7 @@
 #pragma once
 // The opened tournament of the tournament window: its files, the values edited in the window
-// and the evaluation, kept up to date after every change. Plain C++; the window shows it.
+// and the evaluation, kept up to date after every change. It evaluates through the pipeline
+// pavona-auswertung uses (tournament/Evaluation.h). Plain C++; the window shows it.
 
 #include <array>
 #include <cstddef>
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Forecast.h"
 #include "engine/Tournament.h"
 #include "lists/Database.h"
-#include "lists/Fill.h"
 #include "tournament/Assemble.h"
-#include "tournament/PlayersCsv.h"
+#include "tournament/Evaluation.h"
+#include "tournament/Forecasts.h"
+#include "tournament/ListFill.h"
 #include "tournament/TrfReader.h"
 
 namespace turnier {
@@ -28,14 +29,7 @@ inline constexpr std::size_t kFields = 4;
 // Where a player's value comes from.
 enum class CellSource { TrfFile, PlayersFile, Edited, RatingList, None };
 
-// The forecast of one player while rounds remain, and how his remaining opponents count.
-struct PlayerForecast {
-    std::optional<pavona::Forecast> forecast;
-    bool paired = false;  // the remaining opponents are known (a round robin)
-    int remaining = 0;    // rounds left to him
-    // The known remaining opponents (indices into the players) in a round robin.
-    std::vector<int> opponents;
-};
+using pavona::tournament::PlayerForecast;
 
 class Session {
   public:
@@ -79,9 +73,9 @@ class Session {
     bool Missing(std::size_t player, Field field) const;
 
     // "Aus Wertungsliste ergänzen": what neither file gives, from the lists, as pavona-auswertung
-    // takes it (lists::FillFromLists; an empty path is the default database). On an error the
-    // session stays as it was.
-    pavona::lists::ListFill FillFromLists(const std::filesystem::path& database);
+    // takes it (tournament::FillFromLists; an empty path is the default database). On an error
+    // the session stays as it was.
+    pavona::tournament::ListFill FillFromLists(const std::filesystem::path& database);
     // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
     std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,
                                                    std::size_t player) const;
@@ -92,11 +86,13 @@ class Session {
     // The rating the forecast's second question aims at; none: only holding the rating.
     void SetTarget(std::optional<int> target);
     const std::optional<int>& target() const { return target_; }
-    int rounds() const { return rounds_; }
-    bool Running() const { return running_; }
+    int rounds() const { return forecasts_.rounds; }
+    bool Running() const { return forecasts_.running; }
     // As many rounds as a player has opponents: every player meets every other once.
-    bool RoundRobin() const { return roundRobin_; }
-    const PlayerForecast& forecast(std::size_t player) const { return forecasts_.at(player); }
+    bool RoundRobin() const { return forecasts_.roundRobin; }
+    const PlayerForecast& forecast(std::size_t player) const {
+        return forecasts_.players.at(player);
+    }
 
     // The outputs of pavona-auswertung for the evaluation as it stands.
     std::string Csv() const;
@@ -105,6 +101,11 @@ class Session {
     std::string PlayersCsv() const;
 
   private:
+    // The pipeline's options for the session's rules and lift (no lists: the window fills
+    // from them on demand).
+    pavona::tournament::EvaluationOptions Options() const;
+    // Takes a fresh evaluation of the files, without edits.
+    void Take(pavona::tournament::Evaluation evaluation);
     void Evaluate();
     void Forecasts();
     // Sets values without evaluating.
@@ -130,11 +131,8 @@ class Session {
     RuleSetId rules_ = RuleSetId::Wo2026;
     bool lift_ = false;
     std::optional<int> target_;
-    int rounds_ = 0;
-    bool running_ = false;
-    bool roundRobin_ = false;
     pavona::TournamentResult result_;
-    std::vector<PlayerForecast> forecasts_;
+    pavona::tournament::TournamentForecast forecasts_;
 };
 
 }  // namespace turnier

@@ -1,6 +1,7 @@
 #include "ui/turnier/TurnierWindow.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -30,7 +32,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/auswertung/Files.h"
+#include "base/Files.h"
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 #include "ui/turnier/Format.h"
@@ -493,12 +494,12 @@ void TurnierWindow::OpenPlayers(const QString& path) {
 
 void TurnierWindow::WriteText(const QString& path, const std::string& text) {
     try {
-        // Never over the files the tournament was read from.
-        std::vector<std::string> inputs = {session_.trfPath()};
-        if (!session_.playersPath().empty()) {
-            inputs.push_back(session_.playersPath());
-        }
-        pavona::auswertung::ReplaceFile(Path(path), text, inputs);
+        // Never over the files the tournament was read from, nor over the lists.
+        pavona::base::ReplaceFile(
+            Path(path), text,
+            {{session_.trfPath()},
+             {session_.playersPath()},
+             {pavona::lists::DefaultDatabasePath().string(), "die Datenbank der Wertungslisten"}});
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;
@@ -563,40 +564,32 @@ void TurnierWindow::ExportJson(const QString& path) {
     WriteText(path, session_.Json());
 }
 
-void TurnierWindow::PrintTo(QPrinter& printer) {
+void TurnierWindow::PrintTo(QPagedPaintDevice& printer) {
     PrintReport(printer, session_, *model_, pagePerPlayer_->isChecked());
 }
 
-// Into a new file beside the old one, renamed over it once complete: a failed write leaves the
-// old PDF as it was.
+// Rendered into memory first and then written as every output is: a failed or short write leaves
+// the old file whole, and the opened files are never replaced by a report.
 void TurnierWindow::WritePdf(const QString& path) {
-    const QString fail = QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden").arg(path);
-    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.pavona-XXXXXX.pdf"));
-    if (!part.open()) {
-        Fail(fail);
+    QByteArray bytes;
+    {
+        // The page as the printer lays it out for a PDF, so that the file and the print agree.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(ui::FromStd(session_.tournament().name));
+        PrintTo(writer);
+    }
+    if (bytes.isEmpty()) {
+        Fail(QStringLiteral("Der Bericht für „%1“ ist leer geblieben").arg(path));
         return;
     }
-    part.close();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part.fileName());
-    printer.setDocName(ui::FromStd(session_.tournament().name));
-    PrintTo(printer);
-    if (QFileInfo(part.fileName()).size() == 0) {
-        Fail(fail);
-        return;
-    }
-    // A temporary file is the owner's alone; a PDF is for others to read too.
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(Path(part.fileName()), Path(path), error);
-    if (error) {
-        Fail(fail + QStringLiteral(": ") + QString::fromLocal8Bit(error.message().c_str()));
-        return;
-    }
-    part.setAutoRemove(false);  // it is the PDF now
-    ShowStatus(QStringLiteral("%1 geschrieben").arg(QFileInfo(path).fileName()));
+    WriteText(path, bytes.toStdString());
 }
 
 void TurnierWindow::Preview() {
@@ -728,7 +721,7 @@ void TurnierWindow::FillFromLists() {
     if (!session_.Open()) {
         return;
     }
-    pavona::lists::ListFill fill;
+    pavona::tournament::ListFill fill;
     try {
         if (!std::filesystem::exists(DatabasePath())) {
             throw pavona::Error("Keine Wertungslisten eingelesen (" + DatabasePath().string() +

@@ -15,7 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QPrinter;
+class QPagedPaintDevice;
 class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
@@ -42,7 +42,7 @@ class TurnierWindow : public QMainWindow {
     void ExportCsv(const QString& path);
     void ExportJson(const QString& path);
     void WritePdf(const QString& path);
-    void PrintTo(QPrinter& printer);
+    void PrintTo(QPagedPaintDevice& printer);
     // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
     // could not fill opens beside the window and stays in the status line.
     void FillFromLists();

@@ -1,7 +1,10 @@
 // The tournament window on the real program: opening, the table against the command line,
 // edits, errors, drag and drop, the outputs.
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -356,8 +359,55 @@ TEST_F(TurnierTest, PdfHasItsPages) {
     // Where nothing can be written, the message says so.
     window->WritePdf(Path("fehlt/bericht.pdf"));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden")
+    EXPECT_EQ(errors[0], QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: nicht "
+                                        "gefunden")
                              .arg(Path("fehlt/bericht.pdf")));
+}
+
+// The PDF goes through the one replace: never over the opened files, by any name, and a write
+// that stops short leaves the old file whole and says so instead of "geschrieben".
+TEST_F(TurnierTest, PdfNeverReplacesTheOpenedFilesNorTearsTheOldOne) {
+    const QString trf = Path("turnier.trf");
+    const QString players = Path("spieler.csv");
+    Write(trf, Read(Trf()));
+    Write(players, Read(Players()));
+    ASSERT_TRUE(QFile::link(trf, Path("verweis.pdf")));
+    Start({trf, QStringLiteral("--players"), players});
+    for (const QString& target : {trf, players, Path("verweis.pdf")}) {
+        errors.clear();
+        window->WritePdf(target);
+        ASSERT_EQ(errors.size(), 1) << target.toStdString();
+        EXPECT_EQ(errors[0],
+                  QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: sie ist die "
+                                 "Eingabedatei")
+                      .arg(target));
+        EXPECT_EQ(window->statusText(), errors[0]);
+    }
+    EXPECT_EQ(Read(trf), Read(Trf()));
+    EXPECT_EQ(Read(players), Read(Players()));
+
+    // A disk that takes 4 KB more: a file size limit, its signal ignored, so that write fails.
+    const QString old = Path("alt.pdf");
+    Write(old, QByteArray("%PDF old"));
+    errors.clear();
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small = {4096, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    window->WritePdf(old);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: Datei ist "
+                                        "zu groß")
+                             .arg(old));
+    EXPECT_EQ(window->statusText(), errors[0]);
+    EXPECT_EQ(Read(old), QByteArray("%PDF old"));
+    // No temporary file left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("alt.pdf"), QStringLiteral("spieler.csv"),
+                           QStringLiteral("turnier.trf"), QStringLiteral("verweis.pdf")}));
 }
 
 // While a tournament runs: the last round left out, every rated player gets a forecast at

@@ -1,18 +1,18 @@
 #pragma once
-// The evaluation written out: a table for the terminal, CSV for spreadsheets, JSON with every
-// intermediate value.
+// The one report of an evaluation, for both programs: a table for the terminal, CSV for
+// spreadsheets, JSON with every intermediate value.
 
 #include <string>
 
 #include "engine/Tournament.h"
 #include "tournament/Assemble.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
-enum class Format { Text, Csv, Json };
+enum class ReportFormat { Text, Csv, Json };
 
 struct Report {
-    const tournament::AssembledTournament& assembled;
+    const AssembledTournament& assembled;
     const TournamentResult& result;
     bool lift = false;
     bool rulesNamed = false;  // by --rules, not by the last day
@@ -30,6 +30,6 @@ std::string FormatCsv(const Report& report);
 // value of the evaluation. Numbers in full precision; what a set does not define is null.
 std::string FormatJson(const Report& report);
 
-std::string FormatReport(Format format, const Report& report);
+std::string FormatReport(ReportFormat format, const Report& report);
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -4,14 +4,16 @@
 // year of birth from FIDE's list, each only where neither file gives it.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/RuleSet.h"
+#include "engine/Tournament.h"
 #include "tournament/Assemble.h"
 #include "tournament/TrfReader.h"
 
-namespace pavona::lists {
+namespace pavona::tournament {
 
 struct ListFill {
     int players = 0;                   // players who got a value from the list
@@ -23,8 +25,11 @@ struct ListFill {
 // ValueSource::List. An empty path is the default database, and then a missing database or list
 // is no error; a path given must hold the list the rules need. Players are matched by
 // MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
-// value are looked up. Throws Error for a database that cannot be read.
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
-                       const tournament::TrfFile& trf, tournament::AssembledTournament& assembled);
+// value are looked up. Throws Error for a database that cannot be read. snapshot names the list
+// of a day where the database keeps several; it keeps one per rating system so far, and that one
+// is taken.
+ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
+                       AssembledTournament& assembled,
+                       const std::optional<Date>& snapshot = std::nullopt);
 
-}  // namespace pavona::lists
+}  // namespace pavona::tournament

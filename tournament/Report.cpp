@@ -1,4 +1,4 @@
-#include "app/auswertung/Output.h"
+#include "tournament/Report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,10 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/Table.h"
 #include "base/Text.h"
 #include "tournament/TrfReader.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 
 namespace {
 
@@ -23,42 +24,42 @@ std::string IsoDate(const Date& d) {
 }
 
 // How the text marks a value of each source: values from the files go unmarked.
-std::string_view Mark(tournament::ValueSource source) {
+std::string_view Mark(ValueSource source) {
     switch (source) {
-        case tournament::ValueSource::Trf:
-        case tournament::ValueSource::PlayersFile:
+        case ValueSource::Trf:
+        case ValueSource::PlayersFile:
             return "";
-        case tournament::ValueSource::List:
+        case ValueSource::List:
             return "°";
-        case tournament::ValueSource::Default:
+        case ValueSource::Default:
             return "*";
     }
     return "";
 }
 
-std::string_view SourceName(tournament::ValueSource source) {
+std::string_view SourceName(ValueSource source) {
     switch (source) {
-        case tournament::ValueSource::Trf:
+        case ValueSource::Trf:
             return "Turnierdatei";
-        case tournament::ValueSource::PlayersFile:
+        case ValueSource::PlayersFile:
             return "Spielerdatei";
-        case tournament::ValueSource::List:
+        case ValueSource::List:
             return "Wertungsliste";
-        case tournament::ValueSource::Default:
+        case ValueSource::Default:
             return "Vorgabe";
     }
     return "";
 }
 
-std::string_view SourceKey(tournament::ValueSource source) {
+std::string_view SourceKey(ValueSource source) {
     switch (source) {
-        case tournament::ValueSource::Trf:
+        case ValueSource::Trf:
             return "trf";
-        case tournament::ValueSource::PlayersFile:
+        case ValueSource::PlayersFile:
             return "playersFile";
-        case tournament::ValueSource::List:
+        case ValueSource::List:
             return "list";
-        case tournament::ValueSource::Default:
+        case ValueSource::Default:
             return "default";
     }
     return "";
@@ -90,13 +91,13 @@ std::string Leftover(const std::vector<LeftoverGame>& games) {
 struct Row {
     std::string number, name, fideId, oldRating, index, age, games, points, expected, average,
         coefficient, performance, newRating, change, stage, leftover;
-    std::optional<tournament::ValueSource> oldRatingSource, indexSource, ageSource;
+    std::optional<ValueSource> oldRatingSource, indexSource, ageSource;
     std::vector<std::string> notes;
 };
 
 Row MakeRow(const Report& report, std::size_t i) {
     const TournamentPlayer& p = report.assembled.tournament.players[i];
-    const tournament::PlayerSources& sources = report.assembled.sources[i];
+    const PlayerSources& sources = report.assembled.sources[i];
     const TournamentPlayerResult& tr = report.result.players[i];
     const PlayerResult& r = tr.result;
     const RuleSetInfo& info = Info(report.result.rules);
@@ -174,12 +175,6 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
         text += part;
     }
     return text;
-}
-
-std::string Pad(const std::string& text, int width, bool right) {
-    const int fill = std::max(0, width - base::DisplayWidth(text));
-    return right ? std::string(static_cast<std::size_t>(fill), ' ') + text
-                 : text + std::string(static_cast<std::size_t>(fill), ' ');
 }
 
 // --- JSON -------------------------------------------------------------------------------
@@ -314,22 +309,22 @@ void JsonLeftover(Json& j, std::string_view key, const std::vector<LeftoverGame>
 
 // The tournament's data as label and text, in the order the head shows them.
 std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report) {
-    const tournament::TournamentFacts& f = report.assembled.facts;
+    const TournamentFacts& f = report.assembled.facts;
     std::vector<std::pair<std::string, std::string>> lines;
     if (!f.place.empty()) {
         lines.emplace_back("Ort", f.place);
     }
     std::string dates;
     if (f.startDay && f.endDay) {
-        dates = tournament::GermanDate(*f.startDay) + " bis " + tournament::GermanDate(*f.endDay);
+        dates = GermanDate(*f.startDay) + " bis " + GermanDate(*f.endDay);
     } else if (f.startDay) {
-        dates = "ab " + tournament::GermanDate(*f.startDay);
+        dates = "ab " + GermanDate(*f.startDay);
     } else if (f.endDay) {
-        dates = "bis " + tournament::GermanDate(*f.endDay);
+        dates = "bis " + GermanDate(*f.endDay);
     }
     if (f.lastRound) {
-        dates += (dates.empty() ? "" : ", ") + std::string("letzte Runde ") +
-                 tournament::GermanDate(*f.lastRound);
+        dates +=
+            (dates.empty() ? "" : ", ") + std::string("letzte Runde ") + GermanDate(*f.lastRound);
     }
     if (!dates.empty()) {
         lines.emplace_back("Termin", dates);
@@ -362,7 +357,7 @@ std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report)
     if (report.rulesNamed) {
         rules += ", mit --rules gewählt";
     } else if (t.lastDay) {
-        rules += ", nach dem letzten Tag " + tournament::GermanDate(*t.lastDay);
+        rules += ", nach dem letzten Tag " + GermanDate(*t.lastDay);
     }
     if (report.lift) {
         rules += "; Wertungszahlen angehoben";
@@ -381,7 +376,7 @@ std::string FormatText(const Report& report) {
         out += t.name + "\n";
     }
     for (const auto& [label, text] : HeadLines(report)) {
-        out += Pad(label + ":", 9, false) + text + "\n";
+        out += base::Pad(label + ":", 9, false) + text + "\n";
     }
     out += "\n";
 
@@ -394,15 +389,14 @@ std::string FormatText(const Report& report) {
     bool fromList = false;
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const Row r = MakeRow(report, i);
-        const auto shown = [&](const std::string& s,
-                               std::optional<tournament::ValueSource> source) {
+        const auto shown = [&](const std::string& s, std::optional<ValueSource> source) {
             if (s.empty()) {
                 return std::string(kNone);
             }
             const std::string_view mark = source ? Mark(*source) : "";
             marked = marked || !mark.empty();
-            defaults = defaults || source == tournament::ValueSource::Default;
-            fromList = fromList || source == tournament::ValueSource::List;
+            defaults = defaults || source == ValueSource::Default;
+            fromList = fromList || source == ValueSource::List;
             return s + std::string(mark);
         };
         cells.push_back({r.number, r.name, shown(r.oldRating, r.oldRatingSource),
@@ -425,27 +419,8 @@ std::string FormatText(const Report& report) {
             }
         }
     }
-    std::vector<int> width(cells.front().size(), 0);
-    for (const auto& row : cells) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            width[c] = std::max(width[c], base::DisplayWidth(row[c]));
-        }
-    }
-    for (const auto& row : cells) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const bool last = c + 1 == row.size();
-            if (c > 0) {
-                line += "  ";
-            }
-            // Name and remarks to the left, numbers to the right.
-            line += last ? row[c] : Pad(row[c], width[c], c != 1);
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out += line + "\n";
-    }
+    // Name and remarks to the left, numbers to the right.
+    out += base::AlignedRows(cells, [](std::size_t c) { return c != 1; });
     if (marked) {
         out += "\n";
     }
@@ -469,14 +444,14 @@ std::string FormatCsv(const Report& report) {
         }
         return text + "\r\n";
     };
-    const auto source = [](std::optional<tournament::ValueSource> s) {
+    const auto source = [](std::optional<ValueSource> s) {
         return s ? std::string(SourceName(*s)) : std::string();
     };
     const Tournament& t = report.assembled.tournament;
-    const tournament::TournamentFacts& f = report.assembled.facts;
+    const TournamentFacts& f = report.assembled.facts;
     const RuleSetInfo& info = Info(report.result.rules);
     const auto date = [](const std::optional<Date>& d) {
-        return d ? tournament::GermanDate(*d) : std::string();
+        return d ? GermanDate(*d) : std::string();
     };
     std::string out = "\xEF\xBB\xBF";
     out += line({"Turnier", t.name});
@@ -535,12 +510,12 @@ std::string FormatCsv(const Report& report) {
 
 std::string FormatJson(const Report& report) {
     const Tournament& t = report.assembled.tournament;
-    const tournament::TournamentFacts& f = report.assembled.facts;
+    const TournamentFacts& f = report.assembled.facts;
     const RuleSetInfo& info = Info(report.result.rules);
     const auto date = [](const std::optional<Date>& d) {
         return d ? std::optional<std::string>(IsoDate(*d)) : std::nullopt;
     };
-    const auto source = [](std::optional<tournament::ValueSource> s) {
+    const auto source = [](std::optional<ValueSource> s) {
         return s ? std::optional<std::string_view>(SourceKey(*s)) : std::nullopt;
     };
     Json j;
@@ -579,7 +554,7 @@ std::string FormatJson(const Report& report) {
     j.Open('[');
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const TournamentPlayer& p = t.players[i];
-        const tournament::PlayerSources& sources = report.assembled.sources[i];
+        const PlayerSources& sources = report.assembled.sources[i];
         const TournamentPlayerResult& tr = report.result.players[i];
         const PlayerResult& r = tr.result;
         j.Open('{');
@@ -645,16 +620,16 @@ std::string FormatJson(const Report& report) {
     return j.Text();
 }
 
-std::string FormatReport(Format format, const Report& report) {
+std::string FormatReport(ReportFormat format, const Report& report) {
     switch (format) {
-        case Format::Csv:
+        case ReportFormat::Csv:
             return FormatCsv(report);
-        case Format::Json:
+        case ReportFormat::Json:
             return FormatJson(report);
-        case Format::Text:
+        case ReportFormat::Text:
             break;
     }
     return FormatText(report);
 }
 
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament

@@ -1,4 +1,4 @@
-#include "lists/Fill.h"
+#include "tournament/ListFill.h"
 
 #include <algorithm>
 
@@ -7,14 +7,18 @@
 #include "lists/Database.h"
 #include "lists/Match.h"
 
-namespace pavona::lists {
+namespace pavona::tournament {
 
-using tournament::AssembledTournament;
-using tournament::PlayerSources;
+using lists::Database;
+using lists::ListInfo;
+using lists::ListMatch;
+using lists::Player;
+using lists::RatingSystem;
+using lists::Wanted;
 
 namespace {
 
-constexpr auto kList = tournament::ValueSource::List;
+constexpr auto kList = ValueSource::List;
 
 // What a player lacks that the list can give.
 struct Needs {
@@ -27,13 +31,13 @@ struct Needs {
 
 Needs NeedsOf(const PlayerSources& s, bool fide) {
     Needs n;
-    n.birthYear = s.birthYear == tournament::ValueSource::Default;
+    n.birthYear = s.birthYear == ValueSource::Default;
     if (fide) {
         n.rating = !s.fideRating;
         n.fideK = !s.fideK;
     } else {
         n.rating = !s.dwz;
-        n.index = s.index == tournament::ValueSource::Default;
+        n.index = s.index == ValueSource::Default;
     }
     return n;
 }
@@ -71,7 +75,7 @@ bool Take(const Player& entry, const Needs& needs, bool fide, TournamentPlayer& 
     return taken;
 }
 
-std::string NationalId(const tournament::TrfFile& trf, int startNumber) {
+std::string NationalId(const TrfFile& trf, int startNumber) {
     for (const auto& record : trf.nationalRatings) {
         if (record.startNumber == startNumber && record.federation == "GER") {
             return record.nationalId;
@@ -90,11 +94,12 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 
 }  // namespace
 
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
-                       const tournament::TrfFile& trf, AssembledTournament& assembled) {
+ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
+                       AssembledTournament& assembled,
+                       [[maybe_unused]] const std::optional<Date>& snapshot) {
     ListFill fill;
     const bool given = !path.empty();
-    const std::filesystem::path file = given ? path : DefaultDatabasePath();
+    const std::filesystem::path file = given ? path : lists::DefaultDatabasePath();
     std::error_code error;
     if (!given && !std::filesystem::exists(file, error)) {
         return fill;
@@ -137,7 +142,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
             continue;
         }
         const Wanted wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
-        const ListMatch match = MatchPlayer(db, source, wanted);
+        const ListMatch match = lists::MatchPlayer(db, source, wanted);
         switch (match.outcome) {
             case ListMatch::Outcome::Found:
                 if (Take(match.player, needs, fide, p, s)) {
@@ -152,7 +157,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
                 for (const Player& c : match.candidates) {
                     ids.push_back(c.id);
                 }
-                ambiguous.push_back(p.name + " (" + MatchedByText(match.by) + " " +
+                ambiguous.push_back(p.name + " (" + lists::MatchedByText(match.by) + " " +
                                     std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
                                     ")");
                 break;
@@ -170,9 +175,10 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules,
             " nicht eindeutig, daher nichts übernommen: " + Joined(ambiguous, "; "));
     }
     if (fill.players > 0) {
-        fill.list = listName + " vom " + GermanDate(list->listDate) + " (" + list->fileName + ")";
+        fill.list =
+            listName + " vom " + lists::GermanDate(list->listDate) + " (" + list->fileName + ")";
     }
     return fill;
 }
 
-}  // namespace pavona::lists
+}  // namespace pavona::tournament

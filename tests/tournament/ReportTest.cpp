@@ -1,15 +1,62 @@
-// The three output formats.
-#include "app/auswertung/Output.h"
+// The report's three formats, from the files through the pipeline as both programs take it.
+#include "tournament/Report.h"
 
 #include <gtest/gtest.h>
 
+#include "base/Errors.h"
 #include "base/Text.h"
-#include "tests/app/Helpers.h"
+#include "tests/tournament/Data.h"
+#include "tournament/Evaluation.h"
 
-namespace pavona::auswertung {
+namespace pavona::tournament {
 namespace {
 
-using testing::RunProgram;
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The report for a command line's words: the tournament file, "-p" players file, "--rules" key,
+// "--lift", "--format" text, csv or json; fixture names as "@name". Without the rating lists.
+Outcome RunProgram(const std::vector<std::string>& words) {
+    std::string trf;
+    std::string players;
+    EvaluationOptions options;
+    options.withLists = false;
+    ReportFormat format = ReportFormat::Text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const auto path = [](const std::string& name) {
+            return name.starts_with("@") ? testing::DataPath(name.substr(1)) : name;
+        };
+        if (w == "-p") {
+            players = path(words.at(++i));
+        } else if (w == "--lift") {
+            options.lift = true;
+        } else if (w == "--rules") {
+            options.rules = RuleSetByKey(words.at(++i));
+        } else if (w == "--format") {
+            const std::string& f = words.at(++i);
+            format = f == "csv" ? ReportFormat::Csv : f == "json" ? ReportFormat::Json : format;
+        } else {
+            trf = path(w);
+        }
+    }
+    Outcome o;
+    try {
+        const Evaluation e = EvaluateFiles(trf, players, options);
+        for (const std::string& notice : e.notices) {
+            o.err += notice + "\n";
+        }
+        o.out = FormatReport(format, ReportOf(e));
+        o.status = 0;
+    } catch (const Error& e) {
+        o.err += e.what();
+        o.status = 2;
+    }
+    return o;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -222,4 +269,4 @@ TEST(Output, JsonCarriesTheStartValueAndTheSources) {
 }
 
 }  // namespace
-}  // namespace pavona::auswertung
+}  // namespace pavona::tournament
