@@ -362,9 +362,9 @@ QString Head(const QStringList& headings) {
     return html + QStringLiteral("</tr></thead>");
 }
 
-const QString kTable = QStringLiteral(
-    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
-    "style=\"border-collapse: collapse\">");
+// No border-collapse: with it Qt lays a table of 500 rows out four times slower.
+const QString kTable =
+    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
 
 // The tournament's data, the files and the rule set the report was made with.
 QString ReportHead(const Session& session, const QString& printed) {
@@ -519,9 +519,9 @@ QString ProgressTable(const Session& session, const std::vector<Placed>& ranks) 
         QStringLiteral("<h3>Fortschrittstabelle</h3>") +
         QString(kTable)
             .replace(QStringLiteral("cellpadding=\"2\""), QStringLiteral("cellpadding=\"1\""))
-            .replace(QStringLiteral("style=\""), session.rounds() > 9
-                                                     ? QStringLiteral("style=\"font-size: 6pt; ")
-                                                     : QStringLiteral("style=\"")) +
+            .replace(QStringLiteral("<table "),
+                     session.rounds() > 9 ? QStringLiteral("<table style=\"font-size: 6pt\" ")
+                                          : QStringLiteral("<table ")) +
         Head(headings);
     for (const Placed& p : ranks) {
         const pavona::tournament::TrfPlayer& line = lines[p.player];
