@@ -131,7 +131,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         }
         return fill;
     }
-    std::vector<std::string> notFound;
+    std::vector<std::size_t> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
     for (std::size_t i = 0; i < t.players.size(); ++i) {
@@ -150,16 +150,16 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
                 }
                 break;
             case ListMatch::Outcome::NotFound:
-                notFound.push_back(p.name);
+                notFound.push_back(i);
                 break;
             case ListMatch::Outcome::Ambiguous: {
                 std::vector<std::string> ids;
                 for (const Player& c : match.candidates) {
                     ids.push_back(c.id);
                 }
-                ambiguous.push_back(p.name + " (" + lists::MatchedByText(match.by) + " " +
-                                    std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
-                                    ")");
+                ambiguous.push_back(PlayerList(t, {i}) + " (" + lists::MatchedByText(match.by) +
+                                    " " + std::to_string(ids.size()) +
+                                    " Einträge: " + Joined(ids, ", ") + ")");
                 break;
             }
         }
@@ -167,7 +167,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
                                std::to_string(notFound.size()) +
-                               " Spieler): " + Joined(notFound, ", "));
+                               " Spieler): " + PlayerList(t, notFound));
     }
     if (!ambiguous.empty()) {
         fill.notices.push_back(

@@ -97,12 +97,12 @@ TEST_F(TournamentFillTest, PlayersNotFoundOrAmbiguousAreReportedAndNotGuessed) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "Lindner, Jonas    2268°")) << r.out;
     EXPECT_TRUE(Contains(r.err,
-                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Özdemir, Selin, "
-                         "Hoffmann, Tobias"))
+                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Nr. 2 Özdemir, Selin; "
+                         "Nr. 3 Hoffmann, Tobias;"))
         << r.err;
     EXPECT_TRUE(Contains(r.err,
                          "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: "
-                         "Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
+                         "Nr. 7 Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
         << r.err;
     EXPECT_TRUE(Contains(r.out, " 7  Becker, Paul         –")) << r.out;
 

@@ -63,17 +63,18 @@ std::string Path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// A notice as the header shows it: the names it lists are one click away.
+// A notice as the header shows it: the players it names are one click away, what it says
+// stays whole (it wraps).
 QString ShortNotice(const QString& notice) {
-    constexpr int kShort = 110;
-    if (notice.size() <= kShort) {
+    const qsizetype names = notice.indexOf(QStringLiteral("Nr. "));
+    if (names < 0) {
         return notice;
     }
-    qsizetype cut = notice.indexOf(QStringLiteral(" ("));
-    if (cut < 0 || cut > kShort) {
-        cut = notice.lastIndexOf(QChar(' '), kShort);
+    QString head = notice.left(names);
+    while (head.endsWith(QChar(' ')) || head.endsWith(QChar('(')) || head.endsWith(QChar(':'))) {
+        head.chop(1);
     }
-    return notice.left(cut) + QStringLiteral(" …");
+    return head + QStringLiteral(" …");
 }
 
 // A label that wraps and never widens the window by a long word (a path, a name).
