@@ -60,6 +60,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::Klassisch,
         .name = "Klassisch",
+        .shortName = "Klassisch",
         .key = "klassisch",
         .classic = true,
         .ratingName = "DWZ",
@@ -91,6 +92,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::WoBis2026,
         .name = "DWZ bis 7.6.2026",
+        .shortName = "DWZ bis 6/26",
         .key = "wo-bis-2026",
         .classic = false,
         .ratingName = "DWZ",
@@ -124,6 +126,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::Wo2026,
         .name = "DWZ ab 8.6.2026",
+        .shortName = "DWZ ab 6/26",
         .key = "wo-2026",
         .classic = false,
         .ratingName = "DWZ",
@@ -157,6 +160,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::FideElo,
         .name = "FIDE-Elo",
+        .shortName = "FIDE-Elo",
         .key = "fide",
         .classic = false,
         .ratingName = "Elo",

@@ -77,7 +77,9 @@ struct Rules;
 struct RuleSetInfo {
     RuleSetId id;
     std::string_view name;  // shown to the user (UTF-8): "DWZ ab 8.6.2026"
-    std::string_view key;   // in Pavona2.ini and on the command line: "wo-2026"
+    // Where the name does not fit (Pavona2's caption, as wide as the classic one): "DWZ ab 6/26"
+    std::string_view shortName;
+    std::string_view key;  // in Pavona2.ini and on the command line: "wo-2026"
     // The classic calculator: the windows keep their own display for it.
     bool classic;
 
