@@ -115,6 +115,12 @@ QString RemainingOpponents(const Session& session, std::size_t i) {
 
 }  // namespace
 
+QString StageExplanation() {
+    return QStringLiteral(
+        "Erstbewertung, Stufe 1: aus den Partien gegen bewertete Spieler (und Restpartien); "
+        "Stufe 2: zählt auch die Partien gegen Spieler der Stufe 1, mit deren Startwert");
+}
+
 QString TournamentFacts(const Session& session) {
     const pavona::Tournament& t = session.tournament();
     const pavona::tournament::TournamentFacts& f = session.assembled().facts;
@@ -637,9 +643,7 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
                       .arg(QChar(kEditedMark));
     }
     if (staged) {
-        legend << QStringLiteral(
-            "Erstbewertung, Stufe 1: aus den Partien gegen bewertete Spieler (und Restpartien); "
-            "Stufe 2: zählt auch die Partien gegen Spieler der Stufe 1, mit deren Startwert");
+        legend << StageExplanation();
     }
     if (running && !t.players.empty()) {
         const int left = session.forecast(0).remaining;

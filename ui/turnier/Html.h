@@ -11,6 +11,9 @@ namespace turnier {
 
 class PlayerTableModel;
 
+// What "Erstbewertung, Stufe 1" and "Stufe 2" mean, for the report's legend and the remark's
+// tooltip.
+QString StageExplanation();
 // The tournament's name, last day, rule set and files, in one block.
 QString TournamentFacts(const Session& session);
 // One player: his values, the coefficient's parts, every round with its game's share.

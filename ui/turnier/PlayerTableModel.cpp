@@ -9,6 +9,7 @@
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 #include "ui/turnier/Format.h"
+#include "ui/turnier/Html.h"
 
 namespace turnier {
 
@@ -292,6 +293,9 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
             return {};
         // What the colour says, in words: for the eye and for a screen reader.
         case Qt::ToolTipRole:
+            if (column == Remark && session_.result().players[i].stage > 0) {
+                return StageExplanation();
+            }
             return field ? State(i, *field) : QVariant();
         // Qt's cells tell no screen reader that they are editable; the description does.
         case Qt::AccessibleDescriptionRole:

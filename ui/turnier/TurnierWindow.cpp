@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QUrl>
@@ -451,7 +452,22 @@ void TurnierWindow::FitColumns() {
             "Keine Prognose: die klassische Auswertung kennt keine restlichen Runden."));
     }
     forecastNote_->setVisible(session_.Running() && (rules.classic || !rules.coefficientByGames));
-    table_->resizeColumnsToContents();
+    // Each column as wide as its widest text: measured here from the model's texts, since the
+    // view's own resizing asks the delegate for every cell and takes most of an edit's time.
+    const QFontMetrics cells(table_->font());
+    const QFontMetrics heading(table_->horizontalHeader()->font());
+    const int padding = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
+    const int indicator = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 12;
+    for (int c = 0; c < PlayerTableModel::ColumnCount; ++c) {
+        if (table_->isColumnHidden(c)) {
+            continue;
+        }
+        int width = heading.horizontalAdvance(model_->Header(c)) + indicator;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            width = std::max(width, cells.horizontalAdvance(model_->Text(row, c)) + padding);
+        }
+        table_->setColumnWidth(c, width);
+    }
 }
 
 void TurnierWindow::ShowStatus(const QString& text) {

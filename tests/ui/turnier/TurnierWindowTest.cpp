@@ -96,6 +96,11 @@ TEST_F(TurnierTest, TableAndOutputsAgreeWithTheCommandLine) {
     EXPECT_EQ(Cell(0, C::Change), QStringLiteral("+9"));
     EXPECT_EQ(Cell(0, C::Coefficient), QStringLiteral("25,0"));
     EXPECT_EQ(Cell(13, C::Remark), QStringLiteral("Erstbewertung, Stufe 2"));
+    EXPECT_TRUE(Model()
+                    .data(Model().index(13, C::Remark), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("Stufe 2: zählt auch die Partien gegen Spieler der "
+                                             "Stufe 1")));
 
     window->ExportJson(Path("out.json"));
     window->ExportCsv(Path("out.csv"));
