@@ -123,7 +123,6 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(table_);
     splitter->addWidget(detail_);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({1000, 400});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -152,6 +151,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     // Room for the table on a large screen, never more than the screen has.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1480, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
+    // The table first; the detail takes what a player's games need.
+    splitter->setSizes(
+        {width() - std::min(420, width() * 3 / 10), std::min(420, width() * 3 / 10)});
 }
 
 TurnierWindow::~TurnierWindow() = default;
