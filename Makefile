@@ -58,7 +58,7 @@ bench-lists:
 FUZZ_SECONDS ?= 60
 FUZZ_TOURNAMENT_SECONDS ?= 45
 FUZZ_LISTS_SECONDS ?= 20
-FUZZ_LISTS = dwz clubs fide_text fide_xml zip
+FUZZ_LISTS = dwz dwz_today dos readme clubs fide_text fide_xml zip
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings

@@ -46,9 +46,19 @@ std::string CommandLine::MissingValue(std::string_view name) {
     return "Zur Option " + std::string(name) + " fehlt der Wert";
 }
 
+std::string CommandLine::FileName(std::string_view name) {
+    const std::string_view value = Value<base::UsageError>(name);
+    if (value.empty()) {
+        throw base::UsageError(FormatMessage("Zur Option %s fehlt der Dateiname", name));
+    }
+    return std::string(value);
+}
+
 int ReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& body) {
     try {
         return body();
+    } catch (const base::UsageError& e) {
+        err << program << ": " << e.what() << " (Aufruf siehe „" << program << " --help“)\n";
     } catch (const Error& e) {
         err << program << ": " << e.what() << '\n';
     } catch (const std::bad_alloc&) {

@@ -41,6 +41,10 @@ class CommandLine {
         throw Error(MissingValue(name));
     }
 
+    // The value of an option that names a file (--db DATEI); without one, or an empty one,
+    // throws base::UsageError.
+    std::string FileName(std::string_view name);
+
     static std::string MissingValue(std::string_view name);
 
   private:
@@ -54,7 +58,8 @@ class CommandLine {
 };
 
 // A command-line program's edge: runs its body and returns the body's status; an error ends the
-// program with "program: message" on err and status 2.
+// program with "program: message" on err and status 2, a base::UsageError with
+// "(Aufruf siehe „program --help“)" after it.
 int ReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& body);
 
 }  // namespace pavona::app

@@ -37,9 +37,6 @@ InputError::InputError(std::string_view file, int line, int column, std::string_
 FileError::FileError(std::string_view pattern, std::string_view path, int errorNumber)
     : Error(FormatMessage(pattern, Quoted(path)) + ": " + Reason(errorNumber)) {}
 
-UsageError::UsageError(const std::string& message)
-    : Error(message + " (Aufruf siehe „pavona-auswertung --help“)") {}
-
 // The system's own texts would come in English; the common ones in German.
 std::string Reason(int errorNumber) {
     switch (errorNumber) {

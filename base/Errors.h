@@ -39,10 +39,11 @@ class FileError : public Error {
     FileError(std::string_view pattern, std::string_view path, int errorNumber);
 };
 
-// A command line the program does not understand.
+// A command line the program does not understand. The program's edge names the program and
+// points to its help ("(Aufruf siehe „pavona-liste --help“)").
 class UsageError : public Error {
   public:
-    explicit UsageError(const std::string& message);
+    using Error::Error;
 };
 
 // "turnier.trf: Zeile 17, Spalte 92: message", as InputError words it; for notices that name a

@@ -39,6 +39,8 @@ class TextLine {
 // The lines of a decoded text, ended by CRLF, LF or a lone CR; a final empty line is not counted.
 std::vector<TextLine> SplitLines(const std::string& text);
 
+// The text without blanks at either end: spaces, tabs and line ends, the one set every file
+// format here counts as blanks.
 std::string_view Trim(std::string_view text);
 
 // Terminal columns a UTF-8 text takes: combining marks take none, East Asian wide characters two.

@@ -109,6 +109,15 @@ long long PointsHundredths(double points, std::size_t games) {
     return 50LL * HalfPoints(points, static_cast<int>(games));
 }
 
+// Delta R = K (W - We), W and We in hundredths, rounded half away from zero. The snap to
+// millionths keeps a K with decimals from falling short of a half.
+long long Change(double k, long long w, long long expected) {
+    long double change =
+        static_cast<long double>(k) * static_cast<long double>(w - expected) / 100.0L;
+    change = std::round(std::round(change * 1e6L) / 1e6L);
+    return static_cast<long long>(change);
+}
+
 // The evaluation of one player once K (for a rated player) is known.
 PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponents, double points,
                       std::optional<double> k, bool kByHand) {
@@ -132,12 +141,9 @@ PlayerResult Evaluate(std::optional<int> oldRating, std::span<const int> opponen
         Coefficient& c = r.coefficient.emplace();
         c.value = LimitK(*k, games);
         c.byHand = kByHand;
-        // The snap to millionths keeps a K with decimals from falling short of a half.
-        long double change =
-            static_cast<long double>(c.value) * static_cast<long double>(w - expected) / 100.0L;
-        change = std::round(std::round(change * 1e6L) / 1e6L);
+        const long long change = Change(c.value, w, expected);
         r.change = static_cast<double>(change);
-        r.newRating = CheckedNarrow<int>(*oldRating + static_cast<long long>(change));
+        r.newRating = CheckedNarrow<int>(*oldRating + change);
         return r;
     }
 
@@ -172,6 +178,18 @@ PlayerResult EvaluateFidePlayer(const PlayerInput& in) {
         k = byHand ? *byHand : KByRules(*in.oldRating, in.age <= 18);
     }
     return Evaluate(in.oldRating, in.opponents, in.points, k, byHand.has_value());
+}
+
+std::optional<int> FideNewRatingFor(const PlayerInput& played, std::span<const int> all) {
+    if (!played.oldRating) {
+        return std::nullopt;
+    }
+    const std::optional<double> byHand = CheckedKByHand(played.coefficientByHand);
+    const double k = LimitK(byHand ? *byHand : KByRules(*played.oldRating, played.age <= 18),
+                            static_cast<long long>(all.size()));
+    const long long w = PointsHundredths(played.points, played.opponents.size());
+    const long long expected = ExpectedSum(*played.oldRating, played.opponents);
+    return CheckedNarrow<int>(*played.oldRating + Change(k, w, expected));
 }
 
 TournamentResult EvaluateFideTournament(const RuleSetInfo& info, const Tournament& t,

@@ -22,6 +22,9 @@ namespace pavona {
 inline constexpr int kLargestFideK = 40;
 
 PlayerResult EvaluateFidePlayer(const PlayerInput& in);
+// The row's newRatingFor: K by the rules (or by hand) for all games, capped by K * n <= 700,
+// times W - We of the games played, rounded as the evaluation rounds the change.
+std::optional<int> FideNewRatingFor(const PlayerInput& played, std::span<const int> all);
 // Every rated player against his FIDE-rated opponents, every new player's first rating from his
 // games against FIDE-rated opponents. The registry's row; reached through EvaluateTournament,
 // which checks the tournament first.

@@ -1,12 +1,8 @@
 #include "engine/Forecast.h"
 
-#include <cmath>
 #include <vector>
 
-#include "engine/Fide.h"
-#include "engine/federation/Iteration.h"
-#include "engine/federation/Wo2026.h"
-#include "engine/federation/WoBis2026.h"
+#include "engine/PlayerFacts.h"
 
 namespace pavona {
 
@@ -21,44 +17,6 @@ PlayerInput Input(const ForecastInput& in, std::span<const int> opponents, doubl
     p.age = in.age;
     p.coefficientByHand = in.coefficientByHand;
     return p;
-}
-
-std::optional<int> AtExpectation(const ForecastInput& in, std::span<const int> all) {
-    const int points2 = static_cast<int>(std::lround(in.points * 2));
-    switch (in.rules) {
-        case RuleSetId::Wo2026: {
-            const int expected = federation::ExpectedScore(in.oldRating, in.played);
-            const bool atLeast = 500 * points2 >= expected;
-            const double k =
-                in.coefficientByHand
-                    ? *in.coefficientByHand
-                    : federation::KFactor(in.oldRating, in.age, in.index, atLeast).value;
-            return federation::NewRating2026(in.oldRating, std::lround(k * 10), points2, expected);
-        }
-        case RuleSetId::WoBis2026: {
-            const int expected = federation::ExpectedScore(in.oldRating, in.played);
-            const bool atLeast = 500 * points2 >= expected;
-            const double e = in.coefficientByHand ? *in.coefficientByHand
-                                                  : federation::DevelopmentCoefficient(
-                                                        in.oldRating, in.age, in.index, atLeast)
-                                                        .value;
-            return federation::NewRatingBis2026(in.oldRating, std::lround(e),
-                                                static_cast<int>(all.size()), points2, expected);
-        }
-        case RuleSetId::FideElo: {
-            // K for all games (K n <= 700), We over the games played.
-            const std::optional<Coefficient> c = EvaluateFidePlayer(Input(in, all, 0)).coefficient;
-            const double k = c ? c->value : 0;
-            const double expected =
-                in.played.empty()
-                    ? 0
-                    : EvaluateFidePlayer(Input(in, in.played, in.points)).expected.value_or(0);
-            return in.oldRating + static_cast<int>(std::round(k * (in.points - expected)));
-        }
-        case RuleSetId::Klassisch:
-            break;
-    }
-    return std::nullopt;
 }
 
 std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> all,
@@ -76,9 +34,6 @@ std::optional<double> PointsFor(const ForecastInput& in, std::span<const int> al
 }  // namespace
 
 Forecast ForecastPlayer(const ForecastInput& in, std::optional<int> target) {
-    if (in.rules == RuleSetId::Klassisch) {
-        return {};
-    }
     std::vector<int> all(in.played.begin(), in.played.end());
     all.insert(all.end(), in.remaining.begin(), in.remaining.end());
     if (in.remainingAtAverage > 0 && !in.played.empty()) {
@@ -91,8 +46,13 @@ Forecast ForecastPlayer(const ForecastInput& in, std::optional<int> target) {
         all.insert(all.end(), static_cast<std::size_t>(in.remainingAtAverage), average);
     }
     const auto remainingGames = all.size() - in.played.size();
+    // W - We as it stands, the coefficient for all games: the set's own arithmetic.
+    const RuleSetInfo& info = Info(in.rules);
     Forecast f;
-    f.newRating = AtExpectation(in, all);
+    f.newRating = info.newRatingFor(info, Input(in, in.played, in.points), all);
+    if (!f.newRating) {
+        return {};  // the set forecasts nothing
+    }
     if (remainingGames > 0) {
         f.pointsToHold = PointsFor(in, all, remainingGames, in.oldRating);
         if (target) {
@@ -133,8 +93,9 @@ std::optional<Forecast> ForecastInTournament(const Tournament& t, const Tourname
     in.remainingAtAverage = remainingAtAverage;
     in.index = player.index;
     // None (FIDE without a birth year): older than 18, as his evaluation counted him.
-    in.age = r.age.value_or(26);
-    if (result.rules == RuleSetId::FideElo && player.fideK) {
+    in.age = r.age.value_or(kAgeWithoutBirthYear);
+    // FIDE's K from the players file goes with the FIDE ratings.
+    if (Info(result.rules).fideRatings && player.fideK) {
         in.coefficientByHand = *player.fideK;
     }
     return ForecastPlayer(in, target);

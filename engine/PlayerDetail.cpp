@@ -2,29 +2,20 @@
 
 #include <array>
 
+#include "engine/PlayerFacts.h"
+
 namespace pavona {
 
 namespace {
 
-// A player without an age counts as an adult; one game's expected score needs none anyway.
-constexpr int kAdult = 26;
-
 // The rating a player's games are expected from: R0, for a new player the iteration's result
-// (the federation's sets) or his first rating.
-std::optional<int> OwnRating(RuleSetId rules, const TournamentPlayerResult& r) {
+// where the set iterates, else his first rating.
+std::optional<int> OwnRating(const RuleSetInfo& info, const TournamentPlayerResult& r) {
     if (r.oldRating) {
         return r.oldRating;
     }
-    const bool iterated = rules == RuleSetId::WoBis2026 || rules == RuleSetId::Wo2026;
-    return iterated ? r.result.performance : r.result.newRating;
-}
-
-// The factor of W - We in the change.
-double ChangeFactor(RuleSetId rules, const PlayerResult& r) {
-    if (rules == RuleSetId::Wo2026 || rules == RuleSetId::FideElo) {
-        return r.coefficient->value;
-    }
-    return 800.0 / (r.coefficient->value + r.games);
+    const std::optional<int> ri = info.iterationResult(info, r.result);
+    return ri ? ri : r.result.newRating;
 }
 
 }  // namespace
@@ -32,7 +23,8 @@ double ChangeFactor(RuleSetId rules, const PlayerResult& r) {
 PlayerDetail DetailOf(const Tournament& t, const TournamentResult& result, std::size_t i) {
     const TournamentPlayer& player = t.players.at(i);
     const TournamentPlayerResult& r = result.players.at(i);
-    const std::optional<int> own = OwnRating(result.rules, r);
+    const RuleSetInfo& info = Info(result.rules);
+    const std::optional<int> own = OwnRating(info, r);
     const bool shares =
         r.oldRating && r.result.change && r.result.coefficient && r.result.games > 0;
     PlayerDetail detail;
@@ -49,17 +41,18 @@ PlayerDetail DetailOf(const Tournament& t, const TournamentResult& result, std::
             in.opponents = opponent;
             in.points = g.points;
             in.index = player.index;
-            in.age = r.age.value_or(kAdult);
+            // One game's expected score needs no age; none counts as an adult.
+            in.age = r.age.value_or(kAgeWithoutBirthYear);
             g.expected = EvaluatePlayer(result.rules, in).expected;
             if (shares && g.expected) {
-                g.share = ChangeFactor(result.rules, r.result) * (g.points - *g.expected);
+                g.share = info.changeFactor(info, r.result) * (g.points - *g.expected);
             }
         }
         detail.games.push_back(g);
     }
-    const bool iterated = result.rules == RuleSetId::WoBis2026 || result.rules == RuleSetId::Wo2026;
-    if (iterated && !r.oldRating && r.result.newRating && r.result.performance) {
-        detail.correction = *r.result.newRating - *r.result.performance;
+    if (const auto ri = info.iterationResult(info, r.result);
+        !r.oldRating && r.result.newRating && ri) {
+        detail.correction = *r.result.newRating - *ri;
     }
     return detail;
 }

@@ -44,6 +44,48 @@ PlayerResult EvaluateFideRow(const RuleSetInfo&, const PlayerInput& in) {
     return EvaluateFidePlayer(in);
 }
 
+// The classic new rating knows no remaining games.
+std::optional<int> NoForecast(const RuleSetInfo&, const PlayerInput&, std::span<const int>) {
+    return std::nullopt;
+}
+
+// Rn = R0 + 800 (W - We) / (E + n).
+double ClassicChangeFactor(const RuleSetInfo&, const PlayerResult& r) {
+    return 800.0 / (r.coefficient->value + r.games);
+}
+
+std::optional<int> NoIteration(const RuleSetInfo&, const PlayerResult&) {
+    return std::nullopt;
+}
+
+PlayerResult EvaluateFederationRow(const RuleSetInfo& info, const PlayerInput& in) {
+    return federation::EvaluatePlayer(*info.federation, in);
+}
+
+std::optional<int> FederationNewRatingFor(const RuleSetInfo& info, const PlayerInput& played,
+                                          std::span<const int> all) {
+    return federation::NewRatingFor(*info.federation, played, all);
+}
+
+double FederationChangeFactor(const RuleSetInfo& info, const PlayerResult& r) {
+    return info.federation->changeFactor(r.coefficient->value, r.games);
+}
+
+// A new player's performance under the federation's sets is his iteration's result Ri.
+std::optional<int> FederationIteration(const RuleSetInfo&, const PlayerResult& r) {
+    return r.performance;
+}
+
+std::optional<int> FideNewRatingRow(const RuleSetInfo&, const PlayerInput& played,
+                                    std::span<const int> all) {
+    return FideNewRatingFor(played, all);
+}
+
+// Delta R = K (W - We).
+double FideChangeFactor(const RuleSetInfo&, const PlayerResult& r) {
+    return r.coefficient->value;
+}
+
 std::vector<CoefficientPart> ClassicParts(const Coefficient& c) {
     return {{"e0", "E0 = (R0/1000)^4 + J", c.e0}};
 }
@@ -88,6 +130,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .federation = nullptr,
         .evaluatePlayer = &EvaluateClassicPlayer,
         .evaluateTournament = &EvaluateClassicTournament,
+        .newRatingFor = &NoForecast,
+        .changeFactor = &ClassicChangeFactor,
+        .iterationResult = &NoIteration,
     },
     {
         .id = RuleSetId::WoBis2026,
@@ -120,8 +165,11 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "150. Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
         .federation = &federation::kWoBis2026,
-        .evaluatePlayer = &federation::EvaluateRow,
+        .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
+        .newRatingFor = &FederationNewRatingFor,
+        .changeFactor = &FederationChangeFactor,
+        .iterationResult = &FederationIteration,
     },
     {
         .id = RuleSetId::Wo2026,
@@ -154,8 +202,11 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
         .federation = &federation::kWo2026,
-        .evaluatePlayer = &federation::EvaluateRow,
+        .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
+        .newRatingFor = &FederationNewRatingFor,
+        .changeFactor = &FederationChangeFactor,
+        .iterationResult = &FederationIteration,
     },
     {
         .id = RuleSetId::FideElo,
@@ -189,6 +240,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .federation = nullptr,
         .evaluatePlayer = &EvaluateFideRow,
         .evaluateTournament = &EvaluateFideTournament,
+        .newRatingFor = &FideNewRatingRow,
+        .changeFactor = &FideChangeFactor,
+        .iterationResult = &NoIteration,
     },
 }};
 
@@ -201,6 +255,7 @@ constexpr bool InTheEnumsOrder() {
     return true;
 }
 static_assert(InTheEnumsOrder(), "the registry's rows follow RuleSetId");
+
 static_assert(kRuleSets.size() == static_cast<std::size_t>(RuleSetId::FideElo) + 1,
               "every RuleSetId has its row");
 

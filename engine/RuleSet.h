@@ -12,60 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Vocabulary.h"
+
 namespace pavona {
 
 enum class RuleSetId : std::uint8_t { Klassisch, WoBis2026, Wo2026, FideElo };
 
-// The coefficient with the parts it came from. Which parts are meaningful depends on the set;
-// its row's parts function lists them.
-struct Coefficient {
-    double value = 0;  // E (whole number), K (one decimal under WO 2026) or FIDE's K
-    bool byHand = false;
-    // Rules until 7 June 2026 (and the classic E): E0 = (R0/1000)^4 + J, fB, SBr, the cap applied.
-    double e0 = 0;
-    double fB = 1;
-    double sBr = 0;
-    int cap = 0;  // the upper limit that cut: 5 x index, 30 or 150 for E, 80 for K; else 0
-    // WO 2026: K = K0 * b + a.
-    int k0 = 0;
-    double a = 0;
-    double b = 1;
-};
-
-// One part of a coefficient: its key (the tournament program's JSON), its German label and its
-// value; none where the part did not apply this time (a cap that did not cut).
-struct CoefficientPart {
-    std::string_view key;
-    std::string_view label;
-    std::optional<double> value;
-};
-
-// One player's tournament as the main window has it: only rated opponents' ratings.
-struct PlayerInput {
-    std::optional<int> oldRating;  // none: a first rating is wanted
-    std::span<const int> opponents;
-    double points = 0;  // W
-    int index = 0;      // evaluations so far
-    int age = 0;        // calendar year of the last day minus the year of birth (AgeInYear)
-    // Overrides E or K: E counts as a whole number, K to one decimal. Under Klassisch in
-    // EvaluateState the state's EKoeff is the one by hand, as the classic engine has it.
-    std::optional<double> coefficientByHand;
-};
-
-struct PlayerResult {
-    int games = 0;
-    double points = 0;
-    double average = 0;                      // Rc, the opponents' average (0 without games)
-    std::optional<double> expected;          // We; for a first rating We at it; none without either
-    std::optional<Coefficient> coefficient;  // none without an old rating
-    std::optional<int> performance;          // none where the set does not define one
-    std::optional<int> newRating;            // the new rating, or the first rating for a new player
-    std::optional<double> change;            // newRating - oldRating where both exist
-    bool firstRating = false;
-    bool published = true;  // false: a FIDE first rating below 1400
-};
-
-struct RuleSetInfo;
 struct Tournament;
 struct TournamentOptions;
 struct TournamentResult;
@@ -126,6 +78,17 @@ struct RuleSetInfo {
     PlayerResult (*evaluatePlayer)(const RuleSetInfo&, const PlayerInput&);
     TournamentResult (*evaluateTournament)(const RuleSetInfo&, const Tournament&,
                                            const TournamentOptions&);
+    // A rated player's new rating for these inputs: W - We of the games played (`played`: R0,
+    // the opponents so far, W over them, index, age, a coefficient by hand) with the coefficient
+    // for all his games (`all`, the remaining ones too), each rounded as the evaluation rounds
+    // it. None where the set's new rating knows no remaining games (Klassisch).
+    std::optional<int> (*newRatingFor)(const RuleSetInfo&, const PlayerInput& played,
+                                       std::span<const int> all);
+    // The factor of W - We in a rated player's change: K, or 800 / (E + n).
+    double (*changeFactor)(const RuleSetInfo&, const PlayerResult&);
+    // A new player's iteration result Ri, which his games are expected from; none where the set
+    // has no iteration (his first rating then counts).
+    std::optional<int> (*iterationResult)(const RuleSetInfo&, const PlayerResult&);
 };
 
 // Every rule set, in the order of the choice and of RuleSetId; the first is the default.

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to one of the rating lists' readers (chosen at build time: FUZZ_LIST is
-// dwz, clubs, fide_text, fide_xml or zip): errors must be the program's own with valid UTF-8
-// messages, and every entry read must carry valid UTF-8 and an ID.
+// dwz, dwz_today, dos, readme, clubs, fide_text, fide_xml or zip): errors must be the program's
+// own with valid UTF-8 messages, and every entry read must carry valid UTF-8 and an ID.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -31,6 +31,9 @@ class CheckingSink : public Sink {
         Require(line >= 1);
         Require(IsUtf8(p.name) && IsUtf8(p.club) && IsUtf8(p.federation) && IsUtf8(p.title));
         Require(IsUtf8(record.surname) && IsUtf8(record.given));
+        Require(IsUtf8(p.personId) && IsUtf8(p.womenTitle) && IsUtf8(p.lastEvaluation));
+        Require(!p.lastEvaluationWeek ||
+                (*p.lastEvaluationWeek >= 190001 && *p.lastEvaluationWeek <= 999953));
         Require(!p.id.empty());
         Require(p.source == RatingSystem::Fide ? p.fideId.has_value() : !p.clubCode.empty());
     }
@@ -54,20 +57,35 @@ void Fuzz(std::string_view bytes) {
         const pavona::base::Fd fd(memfd_create("fuzz.zip", 0));
         Require(static_cast<bool>(fd));
         Require(write(fd.Get(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-        ListFile file("/proc/self/fd/" + std::to_string(fd.Get()));
-        Entry entry;
-        while (file.Next(entry)) {
-            Reader reader(*entry.stream, entry.name);
-            if (DetectKind(reader)) {
-                Read(reader, ListKind::DwzPlayers1);
-            }
+        ListSource source("/proc/self/fd/" + std::to_string(fd.Get()));
+        ListPart part;
+        while (source.Next(part)) {
+            CheckingSink sink;
+            ReadList(part.kind, *part.reader, sink);
+            Require(part.date.size() == 10);
         }
+        return;
+    }
+    if (list == "readme") {
+        MemoryStream stream(bytes);
+        Reader reader(stream, "README.txt");
+        const auto date = ReadMeDate(reader);
+        Require(!date || (date->size() == 10 && IsoDate(GermanDate(*date)) == date));
+        return;
+    }
+    if (list == "dos") {
+        // The name tells clubs from associations: both by turns.
+        MemoryStream stream(bytes);
+        Reader reader(stream, bytes.size() % 2 == 0 ? "VEREINE.TXT" : "VERBAENDE.TXT");
+        Read(reader, ListKind::DosPlayers);
         return;
     }
     MemoryStream stream(bytes);
     Reader reader(stream, "liste");
     if (list == "dwz") {
         Read(reader, bytes.size() % 2 == 0 ? ListKind::DwzPlayers1 : ListKind::DwzPlayers2);
+    } else if (list == "dwz_today") {
+        Read(reader, bytes.size() % 2 == 0 ? ListKind::DwzPlayers : ListKind::DwzAssociations);
     } else if (list == "clubs") {
         Read(reader, ListKind::DwzClubs);
     } else if (list == "fide_text") {

@@ -54,6 +54,9 @@ constexpr const char* kFideIndexes = R"(
 constexpr std::int64_t kNarrowGiven = 5000;
 constexpr const char* kClubsTable = R"(CREATE TABLE clubs(
     code TEXT PRIMARY KEY, region TEXT, district TEXT, name TEXT) WITHOUT ROWID)";
+// The associations of the DWZ list (verbaende.csv), made where an import first brings them.
+constexpr const char* kAssociationsTable = R"(CREATE TABLE IF NOT EXISTS associations(
+    code TEXT PRIMARY KEY, region TEXT, parent TEXT, name TEXT) WITHOUT ROWID)";
 constexpr const char* kListsTable = R"(CREATE TABLE lists(
     key TEXT PRIMARY KEY, kind TEXT NOT NULL, list_date TEXT NOT NULL, file_name TEXT NOT NULL,
     file_hash TEXT NOT NULL, imported_at TEXT NOT NULL, entries INTEGER NOT NULL))";
@@ -147,16 +150,6 @@ bool IsClubId(std::string_view text) {
            });
 }
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 std::string_view SourceName(RatingSystem source) {
@@ -169,10 +162,6 @@ std::string GermanDate(std::string_view iso) {
     }
     return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
            std::string(iso.substr(0, 4));
-}
-
-std::string FoldName(std::string_view text) {
-    return base::NormalisedName(text);
 }
 
 std::filesystem::path DefaultDatabasePath() {
@@ -364,19 +353,20 @@ class TableSink : public Sink {
     TableSink(sqlite3* db, ListKind kind, const Reader& reader, const ProgressCallback& progress,
               std::int64_t& done)
         : db_(db), kind_(kind), reader_(reader), progress_(progress), done_(done) {
-        switch (kind) {
-            case ListKind::DwzPlayers1:
-            case ListKind::DwzPlayers2:
+        switch (TableOf(kind)) {
+            case ListTable::DwzPlayers:
                 insert_.emplace(db, R"(INSERT INTO dwz_players VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17))");
                 break;
-            case ListKind::FideText:
-            case ListKind::FideXml:
+            case ListTable::FidePlayers:
                 insert_.emplace(db, R"(INSERT INTO fide_players VALUES(?1, ?2, ?3, ?4, ?5, ?6,
                     ?7, ?8, ?9, ?10, ?11, ?12))");
                 break;
-            case ListKind::DwzClubs:
+            case ListTable::Clubs:
                 insert_.emplace(db, "INSERT OR REPLACE INTO clubs VALUES(?1, ?2, ?3, ?4)");
+                break;
+            case ListTable::Associations:
+                insert_.emplace(db, "INSERT OR REPLACE INTO associations VALUES(?1, ?2, ?3, ?4)");
                 break;
         }
     }
@@ -440,15 +430,19 @@ class TableSink : public Sink {
 };
 
 void Rebuild(sqlite3* db, ListKind kind) {
-    switch (SourceOf(kind) == RatingSystem::Fide ? 2 : kind == ListKind::DwzClubs ? 1 : 0) {
-        case 0:
+    switch (TableOf(kind)) {
+        case ListTable::DwzPlayers:
             sql::Execute(db, "DROP TABLE dwz_players");
             sql::Execute(db, kDwzTable);
             break;
-        case 1:
+        case ListTable::Clubs:
             sql::Execute(db, "DELETE FROM clubs");
             break;
-        default:
+        case ListTable::Associations:
+            sql::Execute(db, kAssociationsTable);
+            sql::Execute(db, "DELETE FROM associations");
+            break;
+        case ListTable::FidePlayers:
             sql::Execute(db, "DROP TABLE fide_players");
             sql::Execute(db, kFideTable);
             break;
@@ -460,9 +454,9 @@ void Rebuild(sqlite3* db, ListKind kind) {
 void Index(sqlite3* db, ListKind kind) {
     sql::Execute(db, "PRAGMA cache_size = -2000");
     sql::Execute(db, "PRAGMA threads = 4");
-    if (kind == ListKind::DwzPlayers1 || kind == ListKind::DwzPlayers2) {
+    if (TableOf(kind) == ListTable::DwzPlayers) {
         sql::Execute(db, kDwzIndexes);
-    } else if (kind == ListKind::FideText || kind == ListKind::FideXml) {
+    } else if (TableOf(kind) == ListTable::FidePlayers) {
         sql::Execute(db, kFideIndexes);
     }
     sql::Execute(db, "PRAGMA threads = 0");
@@ -471,29 +465,21 @@ void Index(sqlite3* db, ListKind kind) {
 
 }  // namespace
 
-ImportResult Database::Import(const std::filesystem::path& file, const ProgressCallback& progress) {
+ImportResult Database::Import(const std::filesystem::path& file, const ProgressCallback& progress,
+                              const ImportOptions& options) {
     sqlite3* db = impl_->db;
     impl_->prepared.clear();
-    ListFile input(file);
+    ListSource input(file, options.listDate);
     sql::Execute(db, "PRAGMA cache_size = -16384");
     sql::Execute(db, "BEGIN IMMEDIATE");
     ImportResult result;
     try {
         std::int64_t done = 0;
         std::vector<std::string_view> keys;  // of the lists read so far
-        Entry entry;
+        ListPart entry;
         while (input.Next(entry)) {
-            Reader reader(*entry.stream, entry.name);
-            const auto kind = DetectKind(reader);
-            if (!kind) {
-                if (input.IsZip()) {
-                    continue;  // a read-me beside the lists
-                }
-                throw InputError(
-                    entry.name, 1, 1,
-                    "Die Kopfzeile passt zu keiner bekannten Liste (DWZ-Spielerliste "
-                    "Version 1 oder 2, DWZ-Vereinsliste, FIDE-Liste als Text oder XML)");
-            }
+            Reader& reader = *entry.reader;
+            const auto kind = std::optional<ListKind>(entry.kind);
             if (std::find(keys.begin(), keys.end(), ListKey(*kind)) != keys.end()) {
                 throw InputError(entry.name, 0, 0, "Die Datei enthält zwei Listen derselben Art");
             }
@@ -501,12 +487,14 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             Rebuild(db, *kind);
             TableSink sink(db, *kind, reader, progress, done);
             RunPipeline([&](Sink& to) { ReadList(*kind, reader, to); },
-                        [&] { return entry.stream->Position(); }, sink,
+                        [&] { return reader.stream().Position(); }, sink,
                         [&](std::uint64_t position) { sink.Report(position); });
             Index(db, *kind);
-            ListInfo info{SourceOf(*kind), std::string(KindName(*kind)), entry.date,
-                          entry.name,      Hex(reader.hash()),           Now(),
-                          sink.count()};
+            ListInfo info{SourceOf(*kind),    std::string(KindName(*kind)),
+                          entry.date,         entry.name,
+                          Hex(reader.hash()), Now(),
+                          sink.count(),       entry.dateSource,
+                          entry.dateOrigin,   entry.ignoredColumns};
             sql::Statement store(db,
                                  "INSERT OR REPLACE INTO lists VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
             store.Bind(1, ListKey(*kind)).Bind(2, info.kind).Bind(3, info.listDate);
@@ -515,7 +503,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
             result.lists.push_back(std::move(info));
         }
         if (result.lists.empty()) {
-            throw pavona::Error("Die ZIP-Datei " + Quoted(file.filename().string()) +
+            throw pavona::Error("Die ZIP-Datei " + Quoted(file.string()) +
                                 " enthält keine bekannte Wertungsliste");
         }
         sql::Execute(db, "COMMIT");
@@ -531,7 +519,7 @@ ImportResult Database::Import(const std::filesystem::path& file, const ProgressC
 }
 
 std::vector<Player> Database::Search(std::string_view text, std::size_t limit) const {
-    const std::string query = Trimmed(text);
+    const std::string query = std::string(base::Trim(text));
     if (IsClubId(query) || IsDigits(query)) {
         auto found = Lookup(query);
         if (found.size() > limit) {
@@ -543,12 +531,13 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
     std::string surname;
     std::string given;
     if (const std::size_t comma = query.find(','); comma != std::string::npos) {
-        surname = FoldName(query.substr(0, comma));
-        given = FoldName(query.substr(comma + 1));
+        surname = base::NormalisedName(query.substr(0, comma));
+        given = base::NormalisedName(query.substr(comma + 1));
     } else {
         const std::size_t blank = query.find_first_of(" \t");
-        surname = FoldName(query.substr(0, blank));
-        given = blank == std::string::npos ? std::string() : FoldName(query.substr(blank));
+        surname = base::NormalisedName(query.substr(0, blank));
+        given =
+            blank == std::string::npos ? std::string() : base::NormalisedName(query.substr(blank));
     }
     if (surname.empty() || limit == 0) {
         return {};
@@ -595,7 +584,7 @@ std::vector<Player> Database::Search(std::string_view text, std::size_t limit) c
 }
 
 std::vector<Player> Database::Lookup(std::string_view id) const {
-    const std::string text = Trimmed(id);
+    const std::string text = std::string(base::Trim(id));
     if (IsClubId(text)) {
         std::string code = text.substr(0, 5);
         for (char& c : code) {
@@ -660,8 +649,16 @@ std::vector<ListInfo> Database::Status() const {
                      "FROM lists ORDER BY key");
     std::vector<ListInfo> lists;
     while (s.Step()) {
-        lists.push_back({s.Text(0) == "fide" ? RatingSystem::Fide : RatingSystem::Dwz, s.Text(1),
-                         s.Text(2), s.Text(3), s.Text(4), s.Text(5), s.Int(6)});
+        lists.push_back({s.Text(0) == "fide" ? RatingSystem::Fide : RatingSystem::Dwz,
+                         s.Text(1),
+                         s.Text(2),
+                         s.Text(3),
+                         s.Text(4),
+                         s.Text(5),
+                         s.Int(6),
+                         DateSource::FileTime,
+                         "",
+                         {}});
     }
     return lists;
 }

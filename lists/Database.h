@@ -58,6 +58,10 @@ struct Player {
     std::string listDate;      // the date of the list the entry comes from, "2026-06-01"
 };
 
+// Where a list's date comes from: the list itself (the README's "DWZ-Datenbank vom …"), the
+// user (`import --stand`), or, as the last fallback, the file's modification time.
+enum class DateSource { List, Given, FileTime };
+
 // One imported list, as `status` shows it.
 struct ListInfo {
     RatingSystem source = RatingSystem::Dwz;
@@ -67,6 +71,14 @@ struct ListInfo {
     std::string fileHash;    // 16 hex digits (FNV-1a, 64 bit) of the bytes read
     std::string importedAt;  // local time, "2026-06-03 18:04:11"
     std::int64_t players = 0;
+    DateSource dateSource = DateSource::FileTime;
+    std::string dateOrigin;  // the file the date was read from ("LV-0-csv.zip/README.txt")
+    // Columns of the header the reader does not know and passed over, named once for the summary.
+    std::vector<std::string> ignoredColumns;
+};
+
+struct ImportOptions {
+    std::string listDate;  // "2026-06-15": the date of a list that carries none (`--stand`)
 };
 
 // What an import reports while it runs: bytes of the file read so far and of the whole file,
@@ -107,7 +119,8 @@ class Database {
     // Reads the file (DWZ players in either version, DWZ clubs, FIDE text or XML, each also in a
     // ZIP) and replaces the list of the same kind in one transaction. Throws Error with file,
     // line and column on bad input; the previous list is then untouched.
-    ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {});
+    ImportResult Import(const std::filesystem::path& file, const ProgressCallback& progress = {},
+                        const ImportOptions& options = {});
 
     // Name ("mül h": prefixes of surname and given name; "Müller, Hans"), club ID
     // ("C0327-1044") or a number (FIDE ID, the federation's player number). Ranked: exact
@@ -119,7 +132,8 @@ class Database {
     std::vector<Player> Lookup(std::string_view id) const;
     std::vector<Player> FindByFideId(std::int64_t fideId) const;
     std::vector<Player> FindByClubId(std::string_view clubCode, std::string_view membership) const;
-    // Entries whose folded surname and given name are these (see FoldName).
+    // Entries whose folded surname and given name are these (base::NormalisedName, the one fold:
+    // the database stores it).
     std::vector<Player> FindByFoldedName(std::string_view surname, std::string_view given,
                                          std::optional<RatingSystem> source = {}) const;
 
@@ -129,9 +143,5 @@ class Database {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// A name part as the lists compare it: letters and digits only, lower case, ä = ae, ö = oe,
-// ü = ue, ß = ss, other accents dropped. "Müller" and "MUELLER" give "mueller".
-std::string FoldName(std::string_view text);
 
 }  // namespace pavona::lists

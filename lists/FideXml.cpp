@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 #include "lists/Readers.h"
 
@@ -31,16 +32,34 @@ namespace {
 
 constexpr std::size_t kMaxValue = 4096;
 
-enum class Child { None, FideId, Name, Country, Sex, Title, Rating, K, Birthday, Flag, Other };
+enum class Child {
+    None,
+    FideId,
+    Name,
+    Country,
+    Sex,
+    Title,
+    WomenTitle,
+    Rating,
+    Rapid,
+    Blitz,
+    K,
+    Birthday,
+    Flag,
+    Other
+};
 
 Child ChildOf(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Child>, 9> kChildren = {{
+    static constexpr std::array<std::pair<std::string_view, Child>, 12> kChildren = {{
         {"fideid", Child::FideId},
         {"name", Child::Name},
         {"country", Child::Country},
         {"sex", Child::Sex},
         {"title", Child::Title},
+        {"w_title", Child::WomenTitle},
         {"rating", Child::Rating},
+        {"rapid_rating", Child::Rapid},
+        {"blitz_rating", Child::Blitz},
         {"k", Child::K},
         {"birthday", Child::Birthday},
         {"flag", Child::Flag},
@@ -251,16 +270,7 @@ class XmlList {
         const auto value = Number(name, 9999);
         return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
     }
-    std::string_view Trimmed() const {
-        std::string_view text = value_;
-        while (!text.empty() && std::strchr(" \t\r\n", text.front()) != nullptr) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr) {
-            text.remove_suffix(1);
-        }
-        return text;
-    }
+    std::string_view Trimmed() const { return base::Trim(value_); }
 
     void Store(std::string_view name) {
         Player& p = record_.player;
@@ -284,6 +294,21 @@ class XmlList {
                 p.elo = Int(name);
                 if (p.elo == 0) {
                     p.elo.reset();  // the XML writes 0 for no rating
+                }
+                break;
+            case Child::WomenTitle:
+                p.womenTitle = std::string(Trimmed());
+                break;
+            case Child::Rapid:
+                p.rapid = Int(name);
+                if (p.rapid == 0) {
+                    p.rapid.reset();
+                }
+                break;
+            case Child::Blitz:
+                p.blitz = Int(name);
+                if (p.blitz == 0) {
+                    p.blitz.reset();
                 }
                 break;
             case Child::K:
@@ -317,15 +342,7 @@ class XmlList {
         p.active = p.flags.find('i') == std::string::npos;
         const std::size_t comma = p.name.find(',');
         const std::string_view name = p.name;
-        const auto trim = [](std::string_view t) {
-            while (!t.empty() && t.front() == ' ') {
-                t.remove_prefix(1);
-            }
-            while (!t.empty() && t.back() == ' ') {
-                t.remove_suffix(1);
-            }
-            return std::string(t);
-        };
+        const auto trim = [](std::string_view t) { return std::string(base::Trim(t)); };
         record_.surname = trim(name.substr(0, comma));
         record_.given = comma == std::string::npos ? std::string() : trim(name.substr(comma + 1));
         block_.players.emplace_back(record_, Line());

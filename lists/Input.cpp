@@ -113,7 +113,8 @@ struct ListFile::Archive : ByteStream {
 };
 
 ListFile::ListFile(const std::filesystem::path& path)
-    : path_(path), displayName_(path.filename().string()) {
+    : path_(path),
+      displayName_(path.filename().empty() ? path.string() : path.filename().string()) {
     auto plain = std::make_unique<FileStream>(path);
     char magic[4] = {};
     const ssize_t n = ::pread(plain->fd(), magic, sizeof magic, 0);
@@ -157,6 +158,11 @@ bool ListFile::Next(Entry& entry) {
         }
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
             archive_->Damaged();
+        }
+        if (archive_entry_is_encrypted(header)) {
+            throw pavona::Error("Die ZIP-Datei " + Quoted(archive_->name) +
+                                " ist verschlüsselt; gelesen werden nur Listen ohne Passwort, "
+                                "wie sie veröffentlicht werden");
         }
         if (archive_entry_filetype(header) != AE_IFREG) {
             continue;

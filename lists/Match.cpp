@@ -4,6 +4,8 @@
 #include <charconv>
 #include <tuple>
 
+#include "base/Text.h"
+
 namespace pavona::lists {
 
 namespace {
@@ -15,7 +17,7 @@ bool SamePerson(const Player& a, const Player& b) {
     }
     return std::tie(a.dwz, a.index, a.birthYear, a.fideId) ==
                std::tie(b.dwz, b.index, b.birthYear, b.fideId) &&
-           FoldName(a.name) == FoldName(b.name);
+           base::NormalisedName(a.name) == base::NormalisedName(b.name);
 }
 
 std::vector<Player> FromSource(std::vector<Player> players, RatingSystem source) {
@@ -71,9 +73,10 @@ ListMatch MatchPlayer(const Database& db, RatingSystem source, const Wanted& wan
         return {};
     }
     const std::size_t comma = wanted.name.find(',');
-    const std::string surname = FoldName(wanted.name.substr(0, comma));
-    const std::string given =
-        comma == std::string::npos ? std::string() : FoldName(wanted.name.substr(comma + 1));
+    const std::string surname = base::NormalisedName(wanted.name.substr(0, comma));
+    const std::string given = comma == std::string::npos
+                                  ? std::string()
+                                  : base::NormalisedName(wanted.name.substr(comma + 1));
     if (surname.empty()) {
         return {};
     }

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/Text.h"
+
 namespace pavona::lists {
 
 namespace {
@@ -71,8 +73,8 @@ class Producer : public Sink {
     void Add(const Record& record, int line) override {
         Item item{record, line};
         Record& copy = std::get<Record>(item.entry);
-        copy.surname = FoldName(copy.surname);
-        copy.given = FoldName(copy.given);
+        copy.surname = base::NormalisedName(copy.surname);
+        copy.given = base::NormalisedName(copy.given);
         Keep(std::move(item));
     }
     void Add(const Club& club, int line) override { Keep(Item{club, line}); }

@@ -2,7 +2,7 @@
 // A reader run in a thread of its own: it hands its entries in batches to a sink in the calling
 // thread, so that reading a list and storing it overlap. The first error of either side ends
 // both and is thrown in the calling thread. The records' name parts reach the target folded
-// (FoldName).
+// (base::NormalisedName).
 
 #include <cstdint>
 #include <functional>

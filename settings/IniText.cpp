@@ -6,6 +6,7 @@
 #include <new>
 #include <random>
 
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 namespace pavona::settings::ini {
@@ -58,9 +59,9 @@ char32_t FoldCase(char32_t c) {
     return c;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
+// Spaces, tabs and stray carriage returns around a line's parts are no part of them; a line
+// feed never reaches here (lines end at it, and Set writes one line).
+using base::Trim;
 
 enum class Kind { Section, Key, Other };
 
@@ -71,7 +72,7 @@ struct Parsed {
 };
 
 Parsed Classify(std::string_view text) {
-    const std::string_view t = TrimBlanks(text);
+    const std::string_view t = Trim(text);
     if (t.empty() || t.front() == ';') {
         return {};
     }
@@ -90,7 +91,7 @@ Parsed Classify(std::string_view text) {
     if (key.empty()) {
         return {};
     }
-    return {Kind::Key, key, TrimBlanks(text.substr(eq + 1))};
+    return {Kind::Key, key, Trim(text.substr(eq + 1))};
 }
 
 // A value stays on its one line and in UTF-8, whatever the caller hands over.
@@ -137,18 +138,6 @@ std::string ToValidUtf8(std::string_view text) {
     return out;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && IsBlank(text[b])) {
-        ++b;
-    }
-    while (e > b && IsBlank(text[e - 1])) {
-        --e;
-    }
-    return text.substr(b, e - b);
-}
-
 std::string_view CutChars(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < count && i < text.size(); ++n) {
@@ -162,7 +151,7 @@ std::string_view CutChars(std::string_view text, std::size_t count) {
 }
 
 std::string_view NormalizeName(std::string_view name) {
-    return TrimBlanks(CutChars(TrimBlanks(name), kMaxNameChars));
+    return Trim(CutChars(Trim(name), kMaxNameChars));
 }
 
 bool CanHoldSection(std::string_view section) {
@@ -565,11 +554,11 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
     }
     if (const auto found = FindKey(*s, keyName)) {
         const std::string_view line = LineAt(*found);
-        if (Classify(line).value == TrimBlanks(text)) {
+        if (Classify(line).value == Trim(text)) {
             return false;
         }
         // The key keeps its spelling as the file has it.
-        const std::string spelling(TrimBlanks(line.substr(0, line.find('='))));
+        const std::string spelling(Trim(line.substr(0, line.find('='))));
         text_.replace(*found, line.size(), spelling + "=" + text);
         stale_ = true;
         return true;
@@ -584,7 +573,7 @@ bool Document::Set(std::string_view section, std::string_view key, std::string_v
         const bool unterminated = at == text_.size() && text_.back() != '\n';
         const auto nl = text_.rfind('\n', at - (unterminated ? 1 : 2));
         const std::size_t previous = nl == std::string::npos ? 0 : nl + 1;
-        if (!TrimBlanks(LineAt(previous)).empty()) {
+        if (!Trim(LineAt(previous)).empty()) {
             break;
         }
         at = previous;

@@ -18,8 +18,6 @@ bool IsValidUtf8(std::string_view text);
 // Valid UTF-8 sequences are kept; every other byte is read as Windows-1252.
 std::string ToValidUtf8(std::string_view text);
 
-// Blanks, tabs and stray carriage returns at both ends removed.
-std::string_view TrimBlanks(std::string_view text);
 // At most `count` characters; a UTF-8 character is never split.
 std::string_view CutChars(std::string_view text, std::size_t count);
 // A section or key name as the format sees it: trimmed, cut to 127 characters, trimmed again.

@@ -2,8 +2,9 @@
 # tournament/ and lists/ are plain C++ (no Qt, nothing of ui/); the engine knows neither the
 # settings nor the programs; no library (base/, lists/, tournament/, ui/) includes anything of
 # app/; lists/ and pavona-liste know nothing of tournament/, which fills from the lists; the
-# tournament program is plain C++ too; the toolkit knows no window of the program. Outside the engine no code tells the rule sets apart by their id: it
-# asks the set's registry row. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
+# tournament program is plain C++ too; the toolkit knows no window of the program. Outside the
+# registry's rows and the sets' own files no code tells the rule sets apart by their id: it asks
+# the set's registry row. Run by ctest: cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(failures "")
 
 function(check_dir dir pattern what)
@@ -20,9 +21,13 @@ function(check_dir dir pattern what)
     set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-# Lines of the sources under dir that match pattern.
+# Lines of the sources under dir that match pattern; files whose path below the root matches
+# the optional fourth argument are passed over.
 function(check_code dir pattern what)
     file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+    if(ARGC GREATER 3)
+        list(FILTER files EXCLUDE REGEX "${ARGV3}")
+    endif()
     foreach(file IN LISTS files)
         file(STRINGS "${file}" lines REGEX "${pattern}")
         foreach(line IN LISTS lines)
@@ -52,6 +57,12 @@ check_code(ui "${branch}" "ask the rule set's row instead of its id")
 check_code(app "${branch}" "ask the rule set's row instead of its id")
 check_code(tournament "${branch}" "ask the rule set's row instead of its id")
 check_code(lists "${branch}" "ask the rule set's row instead of its id")
+# Inside the engine only the registry's rows and the sets' own files know which set they are.
+check_code(engine "${branch}" "ask the rule set's row instead of its id"
+    "/engine/(RuleSet|Classic|Fide)\\.(h|cpp)$|/engine/federation/")
+# The sets speak the shared vocabulary (Vocabulary.h), not the registry.
+check_dir(engine/federation "[<\"]engine/RuleSet\\.h"
+    "federation/ includes the vocabulary, not the registry")
 
 if(failures)
     list(JOIN failures "\n" text)

@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "base/Text.h"
+#include "engine/PlayerFacts.h"
 
 namespace pavona::tournament {
 
@@ -273,9 +274,11 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
                           Players(t, noK));
     }
     if (!noBirthYear.empty()) {
-        missing.push_back("Geburtsjahr fehlt für " + Count(noBirthYear) +
-                          (fide ? ": gilt als über 18" : ": gilt als erwachsen, 26 Jahre") +
-                          Players(t, noBirthYear));
+        missing.push_back(
+            "Geburtsjahr fehlt für " + Count(noBirthYear) +
+            (fide ? std::string(": gilt als über 18")
+                  : ": gilt als erwachsen, " + std::to_string(kAgeWithoutBirthYear) + " Jahre") +
+            Players(t, noBirthYear));
     }
     if (!t.lastDay && ageCounts) {
         missing.push_back(

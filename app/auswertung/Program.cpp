@@ -93,11 +93,7 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.withLists = false;
             }
         } else if (arg == "--db") {
-            const std::string_view value = line.Value<base::UsageError>("--db");
-            if (value.empty()) {
-                throw base::UsageError("Zur Option --db fehlt der Dateiname");
-            }
-            o.databasePath = std::string(value);
+            o.databasePath = line.FileName("--db");
         } else if (arg == "--spielerdatei" || arg == "--players" || arg == "-p") {
             o.playersPath = std::string(line.Value<base::UsageError>(arg));
         } else if (arg == "--ausgabe" || arg == "--output" || arg == "-o") {

@@ -8,23 +8,19 @@
 #include "base/Errors.h"
 #include "base/Table.h"
 #include "base/Text.h"
+#include "lists/Readers.h"
 #include "pavona/Version.h"
 
 namespace pavona::liste {
 
 using base::Quoted;
+using base::UsageError;
 using lists::Database;
 using lists::Player;
 
 namespace {
 
 constexpr std::string_view kProgram = "pavona-liste";
-
-class UsageError : public Error {
-  public:
-    explicit UsageError(const std::string& message)
-        : Error(message + " (Aufruf siehe „pavona-liste --help“)") {}
-};
 
 std::string Number(const std::optional<int>& value) {
     return value ? std::to_string(*value) : "–";
@@ -142,18 +138,32 @@ void Status(const Database& db, std::ostream& out) {
     PrintTable(out, rows, {false, false, true, false, false, false});
 }
 
-void Import(Database& db, const std::vector<std::string>& files, std::ostream& out,
-            std::ostream& err, bool terminal) {
+// Where the date of an imported list comes from, for its line in the summary.
+std::string DateOrigin(const lists::ListInfo& list) {
+    switch (list.dateSource) {
+        case lists::DateSource::List:
+            return "Stand aus " + list.dateOrigin;
+        case lists::DateSource::Given:
+            return "Stand nach --stand";
+        case lists::DateSource::FileTime:
+            break;
+    }
+    return "Stand: Änderungsdatum der Datei";
+}
+
+void Import(Database& db, const std::vector<std::string>& files, const std::string& listDate,
+            std::ostream& out, std::ostream& err, bool terminal) {
     for (const auto& file : files) {
         ProgressBar bar(err);
         const auto start = std::chrono::steady_clock::now();
         lists::ImportResult result;
         try {
-            result =
-                db.Import(file, terminal ? lists::ProgressCallback([&](const lists::Progress& p) {
-                              return bar.Update(p);
-                          })
-                                         : lists::ProgressCallback());
+            result = db.Import(file,
+                               terminal ? lists::ProgressCallback([&](const lists::Progress& p) {
+                                   return bar.Update(p);
+                               })
+                                        : lists::ProgressCallback(),
+                               {listDate});
         } catch (...) {
             bar.Finish();
             throw;
@@ -164,7 +174,14 @@ void Import(Database& db, const std::vector<std::string>& files, std::ostream& o
         for (const auto& list : result.lists) {
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
-                << base::GermanNumber(seconds, 1) << " s)\n";
+                << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (!list.ignoredColumns.empty()) {
+                std::string names;
+                for (const auto& column : list.ignoredColumns) {
+                    names += (names.empty() ? "" : ", ") + Quoted(column);
+                }
+                out << "  Unbekannte Spalten übergangen: " << names << '\n';
+            }
         }
     }
 }
@@ -246,11 +263,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--db") {
-            const std::string_view value = line.Value<UsageError>("--db");
-            if (value.empty()) {
-                throw UsageError("Zur Option --db fehlt der Dateiname");
+            o.databasePath = line.FileName("--db");
+        } else if (arg == "--stand") {
+            const std::string_view value = line.Value<UsageError>("--stand");
+            const auto date = lists::IsoDate(value);
+            if (!date) {
+                throw UsageError("--stand braucht ein Datum wie 15.06.2026, nicht " +
+                                 Quoted(value));
             }
-            o.databasePath = std::string(value);
+            o.listDate = *date;
         } else if (arg == "--anzahl" || arg == "-n") {
             const std::string text(line.Value<UsageError>("--anzahl"));
             std::size_t used = 0;
@@ -278,9 +299,16 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command == "import" && o.arguments.empty()) {
         throw UsageError("Zu import fehlt die Datei");
     }
+    if (o.command == "import" && std::any_of(o.arguments.begin(), o.arguments.end(),
+                                             [](const auto& a) { return a.empty(); })) {
+        throw UsageError("Zu import ist ein leerer Dateiname angegeben");
+    }
     if ((o.command == "suche" || o.command == "zeige") && o.arguments.empty()) {
         throw UsageError(o.command == "suche" ? "Zu suche fehlt der Suchtext"
                                               : "Zu zeige fehlt die ID");
+    }
+    if (!o.listDate.empty() && o.command != "import") {
+        throw UsageError("--stand gilt nur für import");
     }
     if (o.command == "status" && !o.arguments.empty()) {
         throw UsageError("status nimmt keine Argumente");
@@ -304,16 +332,21 @@ Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank:
 Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
                    sonst ~/.local/share/pavona/wertungslisten.sqlite)
+  --stand DATUM    bei import: der Stand einer Liste ohne eigenen (TT.MM.JJJJ)
   -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
   --help           diese Hilfe
   --version        die Version
 
-Einlesen: die DWZ-Spielerliste (CSV, beide Kopfzeilen: „ZPS,Mgl-Nr,…“ und
-„ID,VKZ,Mgl-Nr,…“), die Vereinsliste („ZPS,LV,Verband,Vereinname“), die FIDE-Liste
-als Text (Spalten aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht.
-Die Art wird an der ersten Zeile erkannt. Ein Import ersetzt die Liste derselben Art
+Einlesen: die DWZ-Liste, wie sie heute heruntergeladen wird, als CSV-ZIP
+(spieler.csv, vereine.csv, verbaende.csv, README.txt) oder DOS-ZIP (SPIELER.TXT …,
+Codepage 850), jede Datei daraus auch einzeln; die älteren Listen („ZPS,Mgl-Nr,…“,
+„ID,VKZ,Mgl-Nr,…“, „ZPS,LV,Verband,Vereinname“); die FIDE-Liste als Text (Spalten
+aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht. Die Art wird an
+der ersten Zeile erkannt, die Spalten der CSV-Listen an ihren Titeln; unbekannte
+Spalten werden übergangen und genannt. Ein Import ersetzt die Liste derselben Art
 ganz oder gar nicht: bei einem Fehler oder Abbruch bleibt die bisherige vollständig.
-Als Stand der Liste gilt das Änderungsdatum der Datei (im ZIP: der Eintragung).
+Als Stand der Liste gilt die Zeile „DWZ-Datenbank vom …“ im README des ZIP, sonst
+--stand, sonst das Änderungsdatum der Datei (im ZIP: der Eintragung).
 Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
 Fortschritt, die Spieler je Sekunde und die Restzeit.
 
@@ -339,7 +372,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err, bool term
                                            : std::filesystem::path(options.databasePath);
     if (options.command == "import") {
         Database db(path, Database::Mode::Create);
-        Import(db, options.arguments, out, err, terminal);
+        Import(db, options.arguments, options.listDate, out, err, terminal);
         return;
     }
     const Database db(path, Database::Mode::ReadOnly);

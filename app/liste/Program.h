@@ -18,6 +18,7 @@ struct Options {
     std::vector<std::string> arguments;
     std::string databasePath;  // empty: the default
     std::size_t limit = 20;
+    std::string listDate;  // import --stand: "2026-06-15" for a list that carries no date
     bool help = false;
     bool version = false;
 };

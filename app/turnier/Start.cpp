@@ -33,11 +33,7 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
             }
             o.players = std::string(*value);
         } else if (line.Name() == "--db") {
-            const auto value = line.TakeValue();
-            if (!value || value->empty()) {
-                throw pavona::Error("Zur Option --db fehlt der Dateiname");
-            }
-            o.database = std::string(*value);
+            o.database = line.FileName("--db");
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {

@@ -1,5 +1,7 @@
 #include "engine/federation/Evaluation.h"
 
+#include <cmath>
+
 #include "engine/PlayerFacts.h"
 #include "engine/federation/Iteration.h"
 
@@ -49,8 +51,19 @@ PlayerResult EvaluatePlayer(const Rules& rules, const PlayerInput& in) {
     return r;
 }
 
-PlayerResult EvaluateRow(const RuleSetInfo& info, const PlayerInput& in) {
-    return EvaluatePlayer(*info.federation, in);
+std::optional<int> NewRatingFor(const Rules& rules, const PlayerInput& played,
+                                std::span<const int> all) {
+    if (!played.oldRating) {
+        return std::nullopt;
+    }
+    const int r0 = *played.oldRating;
+    const int points2 = static_cast<int>(std::lround(played.points * 2));
+    const int expected = ExpectedScore(r0, played.opponents);
+    const bool atLeast = 500 * points2 >= expected;
+    const double coefficient = played.coefficientByHand
+                                   ? *played.coefficientByHand
+                                   : rules.coefficient(r0, played.age, played.index, atLeast).value;
+    return rules.newRating(r0, coefficient, static_cast<int>(all.size()), points2, expected);
 }
 
 }  // namespace pavona::federation

@@ -2,7 +2,10 @@
 // One player's evaluation by one of the federation's rule sets, from the set's Rules and the
 // shared iteration.
 
-#include "engine/RuleSet.h"
+#include <optional>
+#include <span>
+
+#include "engine/Vocabulary.h"
 #include "engine/federation/Rules.h"
 
 namespace pavona::federation {
@@ -13,7 +16,9 @@ namespace pavona::federation {
 // one (expected is then We at Ri).
 PlayerResult EvaluatePlayer(const Rules& rules, const PlayerInput& in);
 
-// The same as a registry row's evaluation.
-PlayerResult EvaluateRow(const RuleSetInfo& info, const PlayerInput& in);
+// A rated player's new rating with W - We of the games played and the coefficient for all his
+// games (the registry's newRatingFor); none without an old rating.
+std::optional<int> NewRatingFor(const Rules& rules, const PlayerInput& played,
+                                std::span<const int> all);
 
 }  // namespace pavona::federation

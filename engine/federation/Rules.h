@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/RuleSet.h"
+#include "engine/Vocabulary.h"
 
 namespace pavona::federation {
 
@@ -15,6 +15,8 @@ struct Rules {
     // The new rating from R0, the coefficient as it counts (E whole, K to one decimal), the
     // games, W in half points and We in thousandths.
     int (*newRating)(int r0, double coefficient, int games, int points2, int expected);
+    // The factor of W - We in the change, from the coefficient and the games.
+    double (*changeFactor)(double coefficient, int games);
     // Whether games against rated players with points2 half points give a first rating.
     bool (*firstRatingAllowed)(int games, int points2);
     // The iteration's result Ri made a first rating.

@@ -90,6 +90,10 @@ int NewRating(int r0, double k, int /*games*/, int points2, int expected) {
     return NewRating2026(r0, std::llround(k * 10), points2, expected);
 }
 
+double ChangeFactor(double k, int /*games*/) {
+    return k;
+}
+
 bool FirstRatingAllowed(int games, int points2) {
     return games >= 5 && points2 >= 1;
 }
@@ -106,6 +110,7 @@ int CorrectFirstRating(int ri) {
 
 }  // namespace
 
-const Rules kWo2026{&KFactor, &NewRating, &FirstRatingAllowed, &CorrectFirstRating, true, false};
+const Rules kWo2026{&KFactor, &NewRating, &ChangeFactor, &FirstRatingAllowed, &CorrectFirstRating,
+                    true,     false};
 
 }  // namespace pavona::federation

@@ -66,6 +66,10 @@ int NewRating(int r0, double e, int games, int points2, int expected) {
     return NewRatingBis2026(r0, std::llround(e), games, points2, expected);
 }
 
+double ChangeFactor(double e, int games) {
+    return 800.0 / (e + games);
+}
+
 bool FirstRatingAllowed(int games, int points2) {
     return games >= 5 && points2 > 0 && points2 < 2 * games;
 }
@@ -76,7 +80,7 @@ int CorrectFirstRating(int ri) {
 
 }  // namespace
 
-const Rules kWoBis2026{&DevelopmentCoefficient, &NewRating, &FirstRatingAllowed,
+const Rules kWoBis2026{&DevelopmentCoefficient, &NewRating, &ChangeFactor, &FirstRatingAllowed,
                        &CorrectFirstRating,     false,      true};
 
 }  // namespace pavona::federation

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,39 @@ TEST(CommandLine, SplitsOptionsValuesAndPositionals) {
             given += " " + std::string(argument);
         }
         EXPECT_EQ(Walk(c.arguments), c.walk) << given;
+    }
+}
+
+// A file option's value through a program's edge: both programs word a missing or an empty one
+// alike and point to their own help.
+TEST(CommandLine, AFileNameIsNeitherMissingNorEmpty) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--db", "listen.sqlite"}, "listen.sqlite"},
+        {{"--db=listen.sqlite"}, "listen.sqlite"},
+        {{"--db"},
+         "pavona-liste: Zur Option --db fehlt der Wert (Aufruf siehe „pavona-liste --help“)\n"},
+        {{"--db="},
+         "pavona-liste: Zur Option --db fehlt der Dateiname (Aufruf siehe „pavona-liste "
+         "--help“)\n"},
+        {{"--db", ""},
+         "pavona-liste: Zur Option --db fehlt der Dateiname (Aufruf siehe „pavona-liste "
+         "--help“)\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        std::string value;
+        const int status = ReportingErrors("pavona-liste", err, [&] {
+            CommandLine line(c.arguments);
+            while (line.Next()) {
+                value = line.FileName("--db");
+            }
+            return 0;
+        });
+        EXPECT_EQ(status == 0 ? value : err.str(), c.err);
     }
 }
 

@@ -146,4 +146,33 @@ TEST(PlayerDetail, GamesOfPlayerH) {
     EXPECT_FALSE(d.correction);
 }
 
+// FIDE: R0 2436 (K 10), seven games against 2401 (D = 35: 0.55 each, We = 3.85), W = 4:
+// Delta R = 10 * 0.15 = 1.5, rounded half away from zero to 2, as the evaluation rounds it.
+// 4 - 3.85 in floating point falls short of 0.15. Klassisch forecasts nothing.
+TEST(Forecast, RoundsTheChangeAsTheEvaluationDoes) {
+    const std::vector<int> opponents(7, 2401);
+    ForecastInput in;
+    in.rules = RuleSetId::FideElo;
+    in.oldRating = 2436;
+    in.age = 40;
+    in.played = opponents;
+    in.points = 4;
+    PlayerInput player;
+    player.oldRating = 2436;
+    player.opponents = opponents;
+    player.points = 4;
+    player.age = 40;
+    const PlayerResult evaluated = EvaluatePlayer(RuleSetId::FideElo, player);
+    ASSERT_TRUE(evaluated.expected && evaluated.coefficient);
+    EXPECT_DOUBLE_EQ(*evaluated.expected, 3.85);
+    EXPECT_EQ(evaluated.coefficient->value, 10);
+    EXPECT_EQ(evaluated.newRating, 2438);
+    EXPECT_EQ(ForecastPlayer(in).newRating, 2438);
+
+    in.rules = RuleSetId::Klassisch;
+    in.remaining = opponents;
+    const Forecast none = ForecastPlayer(in, 2500);
+    EXPECT_FALSE(none.newRating || none.pointsToHold || none.pointsToReach);
+}
+
 }  // namespace

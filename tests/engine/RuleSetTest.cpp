@@ -80,6 +80,19 @@ TEST(RuleSets, RowsAgreeWithTheirEvaluations) {
             EXPECT_LE(rated.coefficient->value, info.largestCoefficient);
         }
         EXPECT_FALSE(Evaluate(info.id, std::nullopt, ten, 5).coefficient);
+        // The forecast's and the detail's row functions count as the evaluation does: with no
+        // game left the forecast is the new rating, and the change factor times W - We is the
+        // change before its rounding. A row without them would count as another set.
+        ASSERT_TRUE(info.newRatingFor && info.changeFactor && info.iterationResult);
+        PlayerInput in;
+        in.oldRating = 1300;
+        in.opponents = ten;
+        in.points = 3;
+        in.index = 77;
+        in.age = 66;
+        EXPECT_EQ(info.newRatingFor(info, in, ten), info.classic ? std::nullopt : rated.newRating);
+        ASSERT_TRUE(rated.change && rated.expected);
+        EXPECT_NEAR(info.changeFactor(info, rated) * (3 - *rated.expected), *rated.change, 0.5);
     }
     // FIDE publishes no first rating below 1400.
     const PlayerResult low =

@@ -157,6 +157,36 @@ TEST_F(DatabaseTest, FideXmlAndZipsWithPlayersAndClubs) {
     EXPECT_EQ(status[2].fileHash.size(), 16u);
 }
 
+TEST_F(DatabaseTest, TodaysZipBringsPlayersClubsAndAssociationsOfTheReadMesDate) {
+    Database db(dbPath);
+    const auto result = db.Import(scratch.Zip(
+        "LV-0-csv.zip",
+        {{"spieler.csv",
+          testing::kDwzToday20 +
+              "NU4005017,C0505,1043,A,\"M\xFCller,Hans\",M,D,1963,202611,1802,45,1850,FM,4711,"
+              "GER,Hans,M\xFCller,,1790,1755\r\n"},
+         {"vereine.csv",
+          "ZPS-Nummer,Landesverband,UebergeordneterVerband,Vereinsname\r\n"
+          "C0505,C,C0500,SK Musterstadt 1920\r\n"},
+         {"verbaende.csv",
+          "Verbandnummer,Landesverband,UebergeordneterVerband,Verbandname\r\n"
+          "C0500,C,C0000,Bezirk Musterland\r\n"},
+         {"README.txt", "DWZ-Datenbank vom 15.09.2026 - 1 Spieler in 1 Vereinen\r\n"}}));
+    ASSERT_EQ(result.lists.size(), 3u);
+    EXPECT_EQ(result.lists[0].kind, "DWZ-Spielerliste");
+    EXPECT_EQ(result.lists[2].kind, "DWZ-Verbandsliste");
+    for (const auto& list : result.lists) {
+        EXPECT_EQ(list.listDate, "2026-09-15");
+        EXPECT_EQ(list.dateSource, DateSource::List);
+        EXPECT_EQ(list.dateOrigin, "LV-0-csv.zip/README.txt");
+    }
+    const auto hans = db.Lookup("C0505-1043");
+    ASSERT_EQ(hans.size(), 1u);
+    EXPECT_EQ(hans[0].club, "SK Musterstadt 1920");
+    EXPECT_EQ(hans[0].dwz, 1802);
+    EXPECT_EQ(hans[0].listDate, "2026-09-15");
+}
+
 TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
     Database db(dbPath);
     db.Import(scratch.Write("good.csv", kDwzHeader1 + "C0327,1,A,\"Alt,Anton\",M,D,1950,,1500,"
@@ -173,8 +203,8 @@ TEST_F(DatabaseTest, BadInputNamesThePlaceAndLeavesThePreviousList) {
          "number.csv: Zeile 2, Spalte 27: „19x0“ in der Spalte Geburtsjahr ist keine gültige "
          "Zahl"},
         {"header.csv", "ZPS,Mgl-Nr,Status,Name,Geschlecht\n" + row,
-         "header.csv: Zeile 1, Spalte 19: Die Kopfzeile der DWZ-Spielerliste ist nicht die "
-         "erwartete"},
+         "header.csv: Zeile 1: Der Kopfzeile der DWZ-Spielerliste Version 1 fehlt die Spalte "
+         "„Spielername“"},
         {"quote.csv", kDwzHeader1 + "C0327,3,A,\"Kurz,Karl,M,D,1990,,,,,,,\n",
          "quote.csv: Zeile 2, Spalte 11: Das Anführungszeichen wird nicht geschlossen"},
         {"unknown.txt", "Hallo Welt\n", "unknown.txt: Zeile 1, Spalte 1: Die Kopfzeile passt zu"},

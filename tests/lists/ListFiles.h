@@ -67,6 +67,14 @@ inline const std::string kDwzHeader1 =
 inline const std::string kDwzHeader2 =
     "ID,VKZ,Mgl-Nr,Status,Spielername,Geschlecht,Spielberechtigung,Geburtsjahr,"
     "Letzte-Auswertung,DWZ,Index,FIDE-Elo,FIDE-Titel,FIDE-ID,FIDE-Land\r\n";
+// Today's header, 17 columns until 9 September 2026, then 20.
+inline const std::string kDwzToday17 =
+    "ID,ZPS,Mitgliedsnummer,Status,\"Name,Vorname\",Geschlecht,Spielberechtigung,Geburtsjahr,"
+    "\"Letzte Auswertung\",DWZ,Index,FIDE-Elozahl,FIDE-Titel,FIDE-ID,FIDE-Land,Vorname,"
+    "Nachname\r\n";
+inline const std::string kDwzToday20 =
+    kDwzToday17.substr(0, kDwzToday17.size() - 2) +
+    ",FIDE-Frauentitel,FIDE-Elozahl-Schnellschach,FIDE-Elozahl-Blitz\r\n";
 inline const std::string kClubsHeader = "ZPS,LV,Verband,Vereinname\r\n";
 inline const std::string kFideHeader =
     "ID Number      Name                                                         Fed Sex Tit  "

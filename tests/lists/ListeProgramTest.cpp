@@ -50,8 +50,9 @@ class ListeProgramTest : public ::testing::Test {
 lists::testing::Scratch* ListeProgramTest::lists_ = nullptr;
 
 TEST_F(ListeProgramTest, ImportsTheGeneratedListsAndFindsTheirPlayers) {
-    for (const char* file : {"dwz-v1.zip", "dwz-v2.zip", "players_list_foa.zip",
-                             "players_list_xml.zip", "spieler-v1.csv", "players_list_foa.txt"}) {
+    for (const char* file : {"LV-0-csv.zip", "LV-0-csv-17.zip", "LV-0-dos.zip", "dwz-v1.zip",
+                             "dwz-v2.zip", "players_list_foa.zip", "players_list_xml.zip",
+                             "spieler-v1.csv", "players_list_foa.txt"}) {
         SCOPED_TRACE(file);
         const auto r = Call({"--db", db, "import", List(file)});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -78,6 +79,34 @@ TEST_F(ListeProgramTest, ImportsTheGeneratedListsAndFindsTheirPlayers) {
     EXPECT_TRUE(Contains(first.out, "FIDE-ID:           100000")) << first.out;
 }
 
+TEST_F(ListeProgramTest, TheSummarySaysWhereTheDateCameFromAndNamesUnknownColumns) {
+    const auto zip = Call({"--db", db, "import", List("LV-0-dos.zip")});
+    EXPECT_EQ(zip.status, 0) << zip.err;
+    EXPECT_TRUE(Contains(zip.out, "DWZ-Spielerliste (DOS) vom 15.09.2026: ")) << zip.out;
+    EXPECT_TRUE(Contains(zip.out, "Stand aus LV-0-dos.zip/README.TXT)")) << zip.out;
+
+    const auto csv = scratch.Write(
+        "spieler.csv",
+        lists::testing::kDwzToday17.substr(0, lists::testing::kDwzToday17.size() - 2) +
+            ",Neu\r\nNU1,C0505,1,A,\"Ab,Cd\",M,D,1990,202611,1500,3,0,,0,,Cd,Ab,x\r\n");
+    const auto given = Call({"--db", db, "import", "--stand", "1.6.2026", csv.string()});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_TRUE(Contains(given.out, "DWZ-Spielerliste vom 01.06.2026: 1 Einträge aus spieler.csv"))
+        << given.out;
+    EXPECT_TRUE(
+        Contains(given.out, "Stand nach --stand)\n  Unbekannte Spalten übergangen: „Neu“\n"))
+        << given.out;
+    EXPECT_TRUE(Contains(Call({"--db", db, "import", csv.string()}).out,
+                         "Stand: Änderungsdatum der Datei"));
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--db", db, "import", "--stand", "31.06.2026", csv.string()},
+             {"--db", db, "--stand", "01.06.2026", "status"}}) {
+        const auto r = Call(words);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(Contains(r.err, "--stand")) << r.err;
+    }
+}
+
 TEST_F(ListeProgramTest, ErrorsEndWithStatusTwoAndKeepThePreviousList) {
     ASSERT_EQ(Call({"--db", db, "import", List("dwz-v2.zip")}).status, 0);
     const std::string before = Call({"--db", db, "status"}).out;
@@ -91,6 +120,7 @@ TEST_F(ListeProgramTest, ErrorsEndWithStatusTwoAndKeepThePreviousList) {
         {{"--db", db, "import", scratch.Path("fehlt.zip").string()},
          "pavona-liste: Die Datei „" + scratch.Path("fehlt.zip").string() +
              "“ kann nicht gelesen werden: nicht gefunden"},
+        {{"--db", db, "import", ""}, "pavona-liste: Zu import ist ein leerer Dateiname angegeben"},
         {{"--db", db, "zeige", "X9999-1"}, "pavona-liste: Keine Eintragung mit der ID „X9999-1“"},
         {{"--db", db, "suchen", "x"}, "pavona-liste: Unbekannter Befehl „suchen“"},
         {{"--db", db, "suche"}, "pavona-liste: Zu suche fehlt der Suchtext"},

@@ -52,7 +52,7 @@ class TournamentFillTest : public ::testing::Test {
 };
 
 TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const auto r = Evaluate({kTrf, "--db", db});
     ASSERT_EQ(r.status, 0) << r.err;
     // The same ratings as with the players file, each marked as the list's.
@@ -62,7 +62,8 @@ TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) 
         EXPECT_TRUE(Contains(r.out, row)) << row << "\n" << r.out;
     }
     EXPECT_TRUE(Contains(r.out, "° nicht in den Dateien; aus der DWZ-Liste vom "));
-    EXPECT_TRUE(Contains(r.out, "(stadtmeisterschaft-2026-dwz.csv)"));
+    EXPECT_TRUE(Contains(
+        r.out, "aus der DWZ-Liste vom 15.06.2026 (stadtmeisterschaft-2026-dwz.zip/spieler.csv)"));
     EXPECT_FALSE(Contains(r.out, "*"));
     EXPECT_EQ(r.err, "");
     // Every rated player's index is the list's; the four new players have none anywhere.
@@ -77,7 +78,7 @@ TEST_F(TournamentFillTest, TheExampleFromItsTrfAloneTakesEveryIndexFromTheList) 
 }
 
 TEST_F(TournamentFillTest, ThePlayersFileAndTheTrfGoFirst) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const std::string players = kDocs + "/stadtmeisterschaft-2026-spieler.csv";
     const auto withList = Evaluate({kTrf, "--players", players, "--db", db});
     const auto withoutList = Evaluate({kTrf, "--players", players, "--ohne-liste"});
@@ -140,7 +141,7 @@ TEST_F(TournamentFillTest, TheDefaultDatabaseIsUsedWhereItIsAndSaysHowToGoWithou
 
 // A report never takes the database's place: given, the default one, or through a link.
 TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
-    Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     const auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

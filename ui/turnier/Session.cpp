@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Text.h"
 #include "engine/Errors.h"
 #include "tournament/Assemble.h"
 #include "tournament/Files.h"
@@ -130,10 +131,10 @@ std::vector<std::array<CellSource, kFields>> NoEdits(std::size_t players) {
 std::pair<std::string, std::string> FoldedName(const std::string& name) {
     const std::size_t comma = name.find(',');
     if (comma == std::string::npos) {
-        return {pavona::lists::FoldName(name), {}};
+        return {pavona::base::NormalisedName(name), {}};
     }
-    return {pavona::lists::FoldName(name.substr(0, comma)),
-            pavona::lists::FoldName(name.substr(comma + 1))};
+    return {pavona::base::NormalisedName(name.substr(0, comma)),
+            pavona::base::NormalisedName(name.substr(comma + 1))};
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(BothPrograms, GiveTheSameReport) {
                 "Brandt, Bernd;2100;55;" + std::to_string(ThisYear() - 23));
     const std::string datelessPlayers = dir.Write("ohne-datum.csv", csv);
     const std::string database = (dir.path() / "listen.sqlite").string();
-    pavona::lists::Database(database).Import(kDocs + "/stadtmeisterschaft-2026-dwz.csv");
+    pavona::lists::Database(database).Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
 
     const std::string trf = kDocs + "/stadtmeisterschaft-2026.trf";
     const std::string players = kDocs + "/stadtmeisterschaft-2026-spieler.csv";

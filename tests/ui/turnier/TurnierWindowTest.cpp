@@ -612,7 +612,8 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
         {{"a.trf", "b.trf"}, "Nur eine Turnierdatei, nicht auch „b.trf“"},
         {{"--players"}, "Zur Option --players fehlt die Spielerdatei"},
         {{"t.trf", "--spielerdatei"}, "Zur Option --spielerdatei fehlt die Spielerdatei"},
-        {{"--db"}, "Zur Option --db fehlt der Dateiname"},
+        {{"--db"}, "Zur Option --db fehlt der Wert"},
+        {{"--db="}, "Zur Option --db fehlt der Dateiname"},
         {{"--players", "s.csv"}, "Eine Spielerdatei nur mit einer Turnierdatei"},
         {{"--rules"}, "Unbekannte Option „--rules“; pavona-turnier --help zeigt die möglichen"},
     };
