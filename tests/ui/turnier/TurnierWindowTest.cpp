@@ -293,6 +293,10 @@ TEST_F(TurnierTest, BadFileKeepsThePreviousTournament) {
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[1].contains(QStringLiteral("fehlt.csv"))) << errors[1].toStdString();
     EXPECT_EQ(Cell(0, C::NewRating), before);
+    // The next tournament that opens clears the old error.
+    window->OpenTrf(Trf());
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("stadtmeisterschaft-2026.trf geöffnet: 17 Spieler"));
 }
 
 // Files dropped on the window open, the tournament first; it joins the recent files.
@@ -308,6 +312,11 @@ TEST_F(TurnierTest, DropOpensAndIsRemembered) {
     EXPECT_EQ(Model().rowCount(), 17);
     EXPECT_EQ(window->session().playersPath(), QFile::encodeName(Players()).toStdString());
     EXPECT_EQ(window->recentFiles(), QStringList{QFileInfo(Trf()).absoluteFilePath()});
+    // The rule-set box, filled while the window was empty, widens to the longer names.
+    QComboBox* rules = window->rulesBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return rules->width() > rules->fontMetrics().horizontalAdvance(rules->currentText());
+    })) << rules->width();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("pavona/pavona-turnier.conf"))));
     // The file dialogs start where the tournament is, not in the working directory.
     EXPECT_EQ(window->DialogDirectory(), QFileInfo(Trf()).absolutePath());
