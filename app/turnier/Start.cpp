@@ -59,10 +59,11 @@ Indizes, Geburtsjahre und K-Faktoren lassen sich in der Tabelle eintragen oder a
 Wertungslisten ergänzen; die Auswertung geht als CSV, JSON, PDF oder auf den Drucker.
 
 Optionen:
-  --spielerdatei DATEI  (auch --players, -p) Spielerdatei (CSV) mit dem, was die Turnierdatei
+  --spielerdatei DATEI
+                   (auch --players, -p) Spielerdatei (CSV) mit dem, was die Turnierdatei
                    nicht enthält
-  --db DATEI       die Datenbank der Wertungslisten für „Aus Wertungsliste ergänzen“ (Vorgabe:
-                   die von pavona-liste); sie muss es geben
+  --db DATEI       die Datenbank der Wertungslisten für „Aus Wertungsliste ergänzen“
+                   (Vorgabe: die von pavona-liste); sie muss es geben
   --help           diese Hilfe
   --version        die Version
 )";
