@@ -1,5 +1,6 @@
 // The README's pictures of the tournament window: run by tools/turnier-screenshots under Xvfb.
 // turnier_screenshots TURNIER.trf SPIELER.csv OUTDIR
+// turnier_screenshots --pdf TURNIER.trf SPIELER.csv OUT.pdf: the report of those files.
 // turnier_screenshots --open OUTDIR NAME: the generated 500-player open (25 players without an
 // index) as it opens on the screen Xvfb gives, saved as NAME.png, and two pages of its report.
 
@@ -21,7 +22,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 4) {
+    if (argc != 4 && argc != 5) {
         return 2;
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -29,6 +30,14 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
+    }
+    if (QByteArray(argv[1]) == "--pdf" && argc == 5) {
+        turnier::StartOptions options;
+        options.trf = argv[2];
+        options.players = argv[3];
+        const auto window = turnier::CreateWindow(options);
+        window->WritePdf(QString::fromLocal8Bit(argv[4]));
+        return 0;
     }
     if (QByteArray(argv[1]) == "--open") {
         QTemporaryDir dir;
