@@ -157,10 +157,17 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
             if (const auto it = byName.find(base::NormalisedName(c.name)); it != byName.end()) {
                 index = it->second;
                 if (index < 0) {
-                    a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) +
-                                        ": " + base::Quoted(c.name) +
-                                        " heißen mehrere Spieler des Turniers; ohne FIDE-ID "
-                                        "nicht zuzuordnen, übergangen");
+                    std::vector<std::size_t> same;
+                    for (std::size_t k = 0; k < t.players.size(); ++k) {
+                        if (base::NormalisedName(t.players[k].name) ==
+                            base::NormalisedName(c.name)) {
+                            same.push_back(k);
+                        }
+                    }
+                    a.notices.push_back(
+                        players->fileName + ": Zeile " + std::to_string(c.line) + ": " +
+                        base::Quoted(c.name) + " heißen mehrere Spieler des Turniers (" +
+                        PlayerList(t, same) + "); ohne FIDE-ID nicht zuzuordnen, übergangen");
                     continue;
                 }
             }
