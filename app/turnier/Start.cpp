@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "base/Errors.h"
 #include "engine/Errors.h"
+#include "tournament/TrfReader.h"
 
 #ifndef PAVONA_VERSION
 #define PAVONA_VERSION "0"
@@ -34,6 +36,14 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
             o.players = std::string(*value);
         } else if (line.Name() == "--db") {
             o.database = line.FileName("--db");
+        } else if (line.Name() == "--liste-vom") {
+            const std::string_view value = line.Value<pavona::base::UsageError>("--liste-vom");
+            o.listDate = pavona::tournament::ParseDate(value);
+            if (!o.listDate) {
+                throw pavona::base::UsageError(
+                    "--liste-vom braucht ein Datum wie 15.09.2026, nicht " +
+                    pavona::base::Quoted(value));
+            }
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -52,6 +62,7 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
 
 std::string StartHelp() {
     return R"(Aufruf: pavona-turnier [TURNIER.trf] [--spielerdatei SPIELER.csv] [--db DATEI]
+                      [--liste-vom DATUM]
 
 Pavona Turnierauswertung: wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder
 TRF26) in einem Fenster aus, nach den Regeln, die pavona-auswertung anwendet. Fehlende DWZ,
@@ -64,6 +75,8 @@ Optionen:
                    nicht enthält
   --db DATEI       die Datenbank der Wertungslisten für „Aus Wertungsliste ergänzen“
                    (Vorgabe: die von pavona-liste); sie muss es geben
+  --liste-vom DATUM  die Wertungslisten vom DATUM (15.09.2026) statt der, die zum Turnier
+                   passt, wie bei pavona-auswertung
   --help           diese Hilfe
   --version        die Version
 )";
@@ -78,6 +91,7 @@ std::unique_ptr<TurnierWindow> CreateWindow(const StartOptions& options) {
     if (!options.database.empty()) {
         window->UseDatabase(options.database);
     }
+    window->UseListDate(options.listDate);
     if (!options.trf.empty()) {
         window->OpenTrf(QFile::decodeName(options.trf.c_str()));
         if (window->session().Open() && !options.players.empty()) {

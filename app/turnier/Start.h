@@ -3,6 +3,7 @@
 // does it (the tests start it the same way).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,16 @@
 namespace turnier {
 
 struct StartOptions {
-    std::string trf;       // empty: none
-    std::string players;   // empty: none
-    std::string database;  // the rating lists' database; empty: pavona-liste's
+    std::string trf;                       // empty: none
+    std::string players;                   // empty: none
+    std::string database;                  // the rating lists' database; empty: pavona-liste's
+    std::optional<pavona::Date> listDate;  // the lists' snapshot; none: the one that fits
     bool help = false;
     bool version = false;
 };
 
-// pavona-turnier [TURNIER.trf] [--spielerdatei SPIELER.csv] [--db DATEI] (--players as
-// before); throws pavona::Error with a German message for anything else.
+// pavona-turnier [TURNIER.trf] [--spielerdatei SPIELER.csv] [--db DATEI] [--liste-vom DATUM]
+// (--players as before); throws pavona::Error with a German message for anything else.
 StartOptions ParseStart(const std::vector<std::string>& arguments);
 std::string StartHelp();
 std::string StartVersion();

@@ -76,6 +76,10 @@ class Session {
     // takes it (tournament::FillFromLists; an empty path is the default database). On an error
     // the session stays as it was.
     pavona::tournament::ListFill FillFromLists(const std::filesystem::path& database);
+    // The lists' snapshot of that day for FillFromLists, as pavona-auswertung --liste-vom;
+    // none: the one that fits the tournament.
+    void SetListDate(const std::optional<pavona::Date>& day) { listDate_ = day; }
+    const std::optional<pavona::Date>& listDate() const { return listDate_; }
     // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
     std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,
                                                    std::size_t player) const;
@@ -126,6 +130,7 @@ class Session {
     // Edited or RatingList where the window set a value; None where the files' value holds.
     std::vector<std::array<CellSource, kFields>> set_;
     std::string list_;  // the rating list values came from, for the outputs
+    std::optional<pavona::Date> listDate_;
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;
     RuleSetId rules_ = RuleSetId::Wo2026;

@@ -50,6 +50,8 @@ class TurnierWindow : public QMainWindow {
     // shows its message in the error box.
     void UseDatabase(const std::filesystem::path& path);
     std::filesystem::path DatabasePath() const;
+    // The lists' snapshot of that day (--liste-vom); none: the one that fits the tournament.
+    void UseListDate(const std::optional<pavona::Date>& day) { session_.SetListDate(day); }
     // The list entries that fit player i, each an action taking its values; none without the
     // database. The menu belongs to the window.
     QMenu* ListMenu(std::size_t player);

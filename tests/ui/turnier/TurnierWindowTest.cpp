@@ -614,6 +614,8 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
     EXPECT_EQ(turnier::ParseStart({"--players=s.csv", "t.trf"}).players, "s.csv");
     EXPECT_EQ(turnier::ParseStart({"t.trf", "--spielerdatei", "s.csv"}).players, "s.csv");
     EXPECT_EQ(turnier::ParseStart({"--db=l.sqlite"}).database, "l.sqlite");
+    EXPECT_EQ(turnier::ParseStart({"--liste-vom", "15.09.2026"}).listDate,
+              (pavona::Date{2026, 9, 15}));
     const struct {
         std::vector<std::string> args;
         const char* message;
@@ -623,6 +625,7 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
         {{"t.trf", "--spielerdatei"}, "Zur Option --spielerdatei fehlt die Spielerdatei"},
         {{"--db"}, "Zur Option --db fehlt der Wert"},
         {{"--db="}, "Zur Option --db fehlt der Dateiname"},
+        {{"--liste-vom=gestern"}, "--liste-vom braucht ein Datum wie 15.09.2026, nicht „gestern“"},
         {{"--players", "s.csv"}, "Eine Spielerdatei nur mit einer Turnierdatei"},
         {{"--rules"}, "Unbekannte Option „--rules“; pavona-turnier --help zeigt die möglichen"},
     };
