@@ -1,9 +1,10 @@
 // The tournament window on a generated 500-player, 11-round open: opening the TRF file and its
-// players file up to the painted table, and one edit up to the table painted anew.
+// players file up to the painted table, one edit up to the table painted anew, and the report.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTableView>
@@ -67,6 +68,22 @@ void BM_EditAndRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditAndRedraw)->Unit(benchmark::kMillisecond);
+
+// The report of the 500 players (rank list and progress table, 17 pages) as a PDF in memory
+// and on disk.
+void BM_ReportPdf(benchmark::State& state) {
+    Setup s;
+    s.window->OpenTrf(s.trf);
+    s.window->OpenPlayers(s.csv);
+    const QString pdf = s.dir.filePath(QStringLiteral("bericht.pdf"));
+    for (auto _ : state) {
+        s.window->WritePdf(pdf);
+    }
+    if (QFileInfo(pdf).size() == 0) {
+        state.SkipWithError("no report written");
+    }
+}
+BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
