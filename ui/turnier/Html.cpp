@@ -543,6 +543,75 @@ QString ProgressTable(const Session& session, const std::vector<Placed>& ranks) 
     return html + QStringLiteral("</table>");
 }
 
+// While rounds remain, for the rated players in the rank list's order: the forecast where the
+// rule set's coefficient depends on the number of games, and the points needed; a table of its
+// own, so that the rank list keeps the page's width.
+QString ForecastTable(const Session& session, const PlayerTableModel& model,
+                      const std::vector<Placed>& ranks) {
+    using C = PlayerTableModel;
+    const pavona::RuleSetInfo& info = pavona::Info(session.rules());
+    const bool forecast = info.coefficientByGames;
+    QStringList headings = {QStringLiteral("Platz"), QStringLiteral("Nr"), QStringLiteral("Name"),
+                            QStringLiteral("Alt"), QStringLiteral("Neu")};
+    if (forecast) {
+        headings << QStringLiteral("Prognose");
+    }
+    headings << model.Header(C::ToHold);
+    if (session.target()) {
+        headings << model.Header(C::ToReach);
+    }
+    QString html =
+        QStringLiteral("<h3>Prognose für die restlichen Runden</h3>") + kTable + Head(headings);
+    for (const Placed& placed : ranks) {
+        const auto row = static_cast<int>(placed.player);
+        if (!session.forecast(placed.player).forecast) {
+            continue;  // a new player: no forecast
+        }
+        html += QStringLiteral("<tr>") + Cell(placed.place) + Cell(model.Text(row, C::Number)) +
+                Cell(Escaped(session.tournament().players[placed.player].name), true) +
+                Cell(model.Text(row, C::OldRating)) + Cell(model.Text(row, C::NewRating));
+        if (forecast) {
+            // The forecast's kind is said once below the table.
+            html += Cell(model.Text(row, C::Forecast).section(QChar(' '), 0, 0));
+        }
+        html += Cell(model.Text(row, C::ToHold));
+        if (session.target()) {
+            html += Cell(model.Text(row, C::ToReach));
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    const int left = session.forecast(ranks.empty() ? 0 : ranks.front().player).remaining;
+    QStringList legend;
+    if (forecast) {
+        legend << QStringLiteral(
+                      "Prognose: die neue Wertungszahl, wenn %1, wie die Wertungszahlen es "
+                      "erwarten lassen; %2")
+                      .arg(left == 1
+                               ? QStringLiteral("die restliche Runde so ausgeht")
+                               : QStringLiteral("die %1 restlichen Runden so ausgehen").arg(left),
+                           session.forecast(ranks.front().player).paired
+                               ? QStringLiteral("gegen die noch nicht getroffenen Gegner")
+                               : QStringLiteral("die Gegner mit dem Schnitt der bisherigen"));
+    } else {
+        legend << QStringLiteral(
+                      "Ohne Prognose: unter %1 hängt %2 nicht von der Zahl der Partien ab, die "
+                      "Prognose gliche stets „Neu“")
+                      .arg(Escaped(std::string(info.name)),
+                           Escaped(std::string(info.coefficientSymbol)));
+    }
+    const QString rounds = left == 1 ? QStringLiteral("in der restlichen Runde")
+                                     : QStringLiteral("in den %1 restlichen Runden").arg(left);
+    legend << QStringLiteral("%1: die Punkte, die %2 nötig sind, um die Wertungszahl zu halten")
+                  .arg(model.Header(C::ToHold), rounds);
+    if (session.target()) {
+        legend << QStringLiteral("%1: die Punkte, die %2 zu %3 nötig sind")
+                      .arg(model.Header(C::ToReach), rounds)
+                      .arg(*session.target());
+    }
+    return html + QStringLiteral("<p>%1</p>").arg(legend.join(QStringLiteral("<br>")));
+}
+
 }  // namespace
 
 QString ReportHtml(const Session& session, const PlayerTableModel& model, bool pagePerPlayer,
@@ -558,20 +627,13 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
         html += QStringLiteral("<p><i>%1</i></p>").arg(Escaped(notice));
     }
 
-    const bool running = session.Running() && !info.classic;
-    const bool forecast = running && info.coefficientByGames;
+    const bool running = session.Running() && !info.classic && !t.players.empty();
     QStringList headings = {
         QStringLiteral("Platz"),    QStringLiteral("Nr"),      QStringLiteral("Name"),
         QStringLiteral("Punkte"),   QStringLiteral("Alt"),     QStringLiteral("Index"),
         QStringLiteral("Alter"),    QStringLiteral("Partien"), QStringLiteral("W"),
         QStringLiteral("Erwartet"), QStringLiteral("Schnitt"), model.Header(C::Coefficient),
         QStringLiteral("Leistung"), QStringLiteral("Neu"),     QStringLiteral("Diff")};
-    if (forecast) {
-        headings << QStringLiteral("Prognose");
-    }
-    if (running) {
-        headings << model.Header(C::ToHold);
-    }
     headings << QStringLiteral("Bemerkung");
     html += QStringLiteral("<h3>Rangliste</h3>") + kTable + Head(headings);
     const std::vector<Placed> ranks = RankList(session);
@@ -610,13 +672,6 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
                 Cell(r.games > 0 ? Number(r.average, 0) : QString(kNone)) + Cell(coefficient) +
                 Cell(model.Text(row, C::Performance)) + Cell(model.Text(row, C::NewRating)) +
                 Cell(model.Text(row, C::Change));
-        if (forecast) {
-            // The forecast's kind is said once below the table.
-            html += Cell(model.Text(row, C::Forecast).section(QChar(' '), 0, 0));
-        }
-        if (running) {
-            html += Cell(model.Text(row, C::ToHold));
-        }
         html +=
             Cell(model.Text(row, C::Remark).toHtmlEscaped(), true, true) + QStringLiteral("</tr>");
     }
@@ -645,24 +700,10 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
     if (staged) {
         legend << StageExplanation();
     }
-    if (running && !t.players.empty()) {
-        const int left = session.forecast(0).remaining;
-        const QString rounds =
-            left == 1 ? QStringLiteral("die restliche Runde so ausgeht")
-                      : QStringLiteral("die %1 restlichen Runden so ausgehen").arg(left);
-        const QString against = session.forecast(0).paired
-                                    ? QStringLiteral("gegen die noch nicht getroffenen Gegner")
-                                    : QStringLiteral("die Gegner mit dem Schnitt der bisherigen");
-        legend << (forecast ? QStringLiteral("Prognose: die neue Wertungszahl, wenn %1, wie die "
-                                             "Wertungszahlen es erwarten lassen; %2.")
-                                  .arg(rounds, against)
-                            : QStringLiteral("%1: die nötigen Punkte, wenn %2; ohne Prognose, denn "
-                                             "unter %3 hängt %4 nicht von der Zahl der Partien ab")
-                                  .arg(model.Header(C::ToHold), rounds.section(QChar(' '), 0, 2),
-                                       Escaped(std::string(info.name)),
-                                       Escaped(std::string(info.coefficientSymbol))));
-    }
     html += QStringLiteral("<p>%1</p>").arg(legend.join(QStringLiteral("<br>")));
+    if (running) {
+        html += ForecastTable(session, model, ranks);
+    }
 
     html +=
         QStringLiteral("<div style=\"page-break-before: always\">%1</div>")

@@ -2,9 +2,12 @@
 // crosstable or progress table, the marks and their legend, and on every page the headings,
 // the tournament's name, the print date and "Seite n von m".
 
+#include <QComboBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <algorithm>
 
+#include "engine/RuleSet.h"
 #include "tests/ui/turnier/GeneratedOpen.h"
 #include "tests/ui/turnier/TurnierFixture.h"
 
@@ -132,6 +135,58 @@ TEST_F(TurnierTest, ReportCrosstableOfARoundRobin) {
             << row << "\n"
             << cross.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// While rounds remain: the points to hold the rating, and the forecast where the rule set's
+// coefficient depends on the number of games; the legend says which and why.
+TEST_F(TurnierTest, ReportWhileRoundsRemain) {
+    QByteArray text;
+    for (QByteArray line : Read(Trf()).split('\n')) {
+        if (line.startsWith("001")) {
+            line = line.left(line.size() - 10);
+        }
+        text += line + '\n';
+    }
+    Write(Path("laufend.trf"), text);
+    Start({Path("laufend.trf"), QStringLiteral("--players"), Players()});
+    QString page = ReportPages().first();
+    // The rank list keeps its columns; the forecast has a table of its own.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Leistung +Neu +Diff +Bemerkung")).match(page).hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Platz +Nr +Name +Alt +Neu +Zum Halten\n"))
+                    .match(page)
+                    .hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("1 +1 Lindner, Jonas +2268 +2276 +1,0 aus 1\n"))
+                    .match(page)
+                    .hasMatch());
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "Ohne Prognose: unter DWZ ab 8.6.2026 hängt K nicht von der Zahl der Partien ab")));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "Zum Halten: die Punkte, die in der restlichen Runde nötig sind, um die Wertungszahl zu "
+        "halten")));
+
+    QComboBox* rules = window->rulesBox();
+    const int bis2026 = rules->findData(static_cast<int>(*pavona::RuleSetByKey("wo-bis-2026")));
+    rules->setCurrentIndex(bis2026);
+    emit rules->activated(bis2026);
+    window->targetBox()->setValue(2300);
+    const QString all = ReportPages().join(' ');
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("Platz +Nr +Name +Alt +Neu +Prognose +Zum Halten +Für 2300"))
+                    .match(all)
+                    .hasMatch())
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "Prognose: die neue Wertungszahl, wenn die restliche Runde so ausgeht, wie die "
+        "Wertungszahlen es erwarten lassen;")));
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("Für 2300: die Punkte, die in der restlichen Runde zu 2300 nötig sind")));
 }
 
 }  // namespace
