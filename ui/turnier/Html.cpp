@@ -97,7 +97,8 @@ QString RemainingOpponents(const Session& session, std::size_t i) {
         return QStringLiteral("<p>Prognose: %1 gegen den Schnitt der bisherigen Gegner, %2</p>")
             .arg(f.remaining == 1 ? QStringLiteral("die restliche Runde")
                                   : QStringLiteral("%1 restliche Runden").arg(f.remaining))
-            .arg(Number(result.players[i].result.average, 0));
+            // As the forecast counts it: rounded half up.
+            .arg(static_cast<int>(std::floor(result.players[i].result.average + 0.5)));
     }
     QStringList opponents;
     for (const int o : f.opponents) {
