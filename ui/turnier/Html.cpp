@@ -561,8 +561,8 @@ QString ForecastTable(const Session& session, const PlayerTableModel& model,
     if (session.target()) {
         headings << model.Header(C::ToReach);
     }
-    QString html =
-        QStringLiteral("<h3>Prognose für die restlichen Runden</h3>") + kTable + Head(headings);
+    QString html = QStringLiteral("<h3>Prognose für die restlichen Runden</h3>") +
+                   QString(kTable).remove(QStringLiteral(" width=\"100%\"")) + Head(headings);
     for (const Placed& placed : ranks) {
         const auto row = static_cast<int>(placed.player);
         if (!session.forecast(placed.player).forecast) {
