@@ -636,6 +636,9 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
         QStringLiteral("Erwartet"), QStringLiteral("Schnitt"), model.Header(C::Coefficient),
         QStringLiteral("Leistung"), QStringLiteral("Neu"),     QStringLiteral("Diff")};
     headings << QStringLiteral("Bemerkung");
+    if (!info.indexMatters) {
+        headings.removeOne(QStringLiteral("Index"));  // FIDE's Elo has none
+    }
     html += QStringLiteral("<h3>Rangliste</h3>") + kTable + Head(headings);
     const std::vector<Placed> ranks = RankList(session);
     Marks marks;
@@ -667,7 +670,7 @@ QString ReportHtml(const Session& session, const PlayerTableModel& model, bool p
                 Cell(QString::number(t.players[i].startNumber)) +
                 Cell(Escaped(t.players[i].name), true) + Cell(Points(placed.score)) +
                 Cell(old.isEmpty() ? QString(kNone) : old) +
-                Cell(index.isEmpty() ? QString(kNone) : index) +
+                (info.indexMatters ? Cell(index.isEmpty() ? QString(kNone) : index) : QString()) +
                 Cell(age.isEmpty() ? QString(kNone) : age) + Cell(model.Text(row, C::Games)) +
                 Cell(model.Text(row, C::Points)) + Cell(model.Text(row, C::Expected)) +
                 Cell(r.games > 0 ? Number(r.average, 0) : QString(kNone)) + Cell(coefficient) +

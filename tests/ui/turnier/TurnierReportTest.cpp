@@ -104,6 +104,17 @@ TEST_F(TurnierTest, ReportOfTheExample) {
                     .match(progress)
                     .hasMatch());
 
+    // Under FIDE-Elo the index counts for nothing and has no column.
+    QComboBox* rules = window->rulesBox();
+    const int fide = rules->findData(static_cast<int>(*pavona::RuleSetByKey("fide")));
+    rules->setCurrentIndex(fide);
+    emit rules->activated(fide);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Punkte +Alt +Alter +Partien"))
+                    .match(ReportPages().first())
+                    .hasMatch());
+    rules->setCurrentIndex(rules->findData(static_cast<int>(*pavona::RuleSetByKey("wo-2026"))));
+    emit rules->activated(rules->currentIndex());
+
     const QStringList withPlayers = ReportPages(true);
     ASSERT_EQ(withPlayers.size(), 2 + 17);
     EXPECT_TRUE(withPlayers[2].trimmed().startsWith(
