@@ -1,10 +1,13 @@
 #include "tournament/ListFill.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 
 #include "base/Errors.h"
 #include "engine/Errors.h"
 #include "lists/Database.h"
+#include "lists/ListChoice.h"
 #include "lists/Match.h"
 
 namespace pavona::tournament {
@@ -84,6 +87,27 @@ std::string NationalId(const TrfFile& trf, int startNumber) {
     return "";
 }
 
+std::string IsoDate(const Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+// The day of the first round: the earliest round date, else the start day; empty: none known.
+std::string FirstRound(const TrfFile& trf) {
+    std::optional<Date> first;
+    for (const Date& d : trf.roundDates) {
+        if (!first ||
+            std::tie(d.year, d.month, d.day) < std::tie(first->year, first->month, first->day)) {
+            first = d;
+        }
+    }
+    if (!first) {
+        first = trf.startDay;
+    }
+    return first ? IsoDate(*first) : "";
+}
+
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string text;
     for (const auto& t : texts) {
@@ -95,8 +119,7 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 }  // namespace
 
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled,
-                       [[maybe_unused]] const std::optional<Date>& snapshot) {
+                       AssembledTournament& assembled, const std::optional<Date>& snapshot) {
     ListFill fill;
     const bool given = !path.empty();
     const std::filesystem::path file = given ? path : lists::DefaultDatabasePath();
@@ -104,7 +127,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     if (!given && !std::filesystem::exists(file, error)) {
         return fill;
     }
-    const Database db = [&] {
+    Database db = [&] {
         try {
             return Database(file, Database::Mode::ReadOnly);
         } catch (const Error& e) {
@@ -118,11 +141,11 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     const bool fide = Info(rules).fideRatings;
     const RatingSystem source = fide ? RatingSystem::Fide : RatingSystem::Dwz;
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
-    const auto lists = db.Status();
-    const auto list = std::find_if(lists.begin(), lists.end(), [&](const ListInfo& l) {
-        return l.source == source && l.kind.find("Vereinsliste") == std::string::npos;
-    });
-    if (list == lists.end()) {
+    // The list that counts: the latest from before the first round, or the one asked for.
+    const std::string firstRound = FirstRound(trf);
+    const lists::SnapshotChoice choice =
+        lists::ChooseSnapshot(db, source, firstRound, snapshot ? IsoDate(*snapshot) : "");
+    if (!choice.snapshot) {
         if (given) {
             fill.notices.push_back("Die Datenbank " + base::Quoted(file.string()) +
                                    " enthält keine " + listName +
@@ -131,6 +154,9 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         }
         return fill;
     }
+    db.Use(*choice.snapshot);
+    const ListInfo* list = &*choice.snapshot;
+    std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
     std::vector<std::size_t> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
@@ -147,6 +173,11 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             case ListMatch::Outcome::Found:
                 if (Take(match.player, needs, fide, p, s)) {
                     ++fill.players;
+                    const bool rating = fide ? s.fideRating == kList : s.dwz == kList;
+                    if (choice.notBefore && rating &&
+                        lists::MayHoldTournament(match.player, firstRound)) {
+                        later.emplace_back(p.startNumber, p.name);
+                    }
                 }
                 break;
             case ListMatch::Outcome::NotFound:
@@ -163,6 +194,9 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
                 break;
             }
         }
+    }
+    if (!later.empty()) {
+        fill.notices.push_back(lists::LaterListNotice(*list, later));
     }
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +

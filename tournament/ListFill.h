@@ -25,9 +25,10 @@ struct ListFill {
 // ValueSource::List. An empty path is the default database, and then a missing database or list
 // is no error; a path given must hold the list the rules need. Players are matched by
 // MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
-// value are looked up. Throws Error for a database that cannot be read. snapshot names the list
-// of a day where the database keeps several; it keeps one per rating system so far, and that one
-// is taken.
+// value are looked up. Throws Error for a database that cannot be read. The list that counts is
+// the latest snapshot dated before the first round (lists::ChooseSnapshot), or the one of the day
+// snapshot names (Error where there is none); from a later one each player whose rating may
+// already hold the tournament is named in a notice.
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
                        AssembledTournament& assembled,
                        const std::optional<Date>& snapshot = std::nullopt);
