@@ -797,7 +797,29 @@ TEST_F(TurnierTest, DatabaseFromTheCommandLine) {
               Run({Trf(), QStringLiteral("--db"), Path("beispiel.sqlite"),
                    QStringLiteral("--format=json")}));
 
+    // --liste-vom takes the snapshot of that day, as pavona-auswertung does; without it the one
+    // from before the first round counts.
     window.reset();
+    {
+        pavona::lists::Database db(Path("beispiel.sqlite").toStdString());
+        db.Import(Path("dwz.csv").toStdString(), {}, {.listDate = "2026-07-01", .force = false});
+    }
+    for (const QString& day : {QString(), QStringLiteral("01.07.2026")}) {
+        QStringList arguments = {Trf(), QStringLiteral("--db"), Path("beispiel.sqlite")};
+        if (!day.isEmpty()) {
+            arguments << QStringLiteral("--liste-vom") << day;
+        }
+        Start(arguments);
+        window->FillFromLists();
+        window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+        EXPECT_EQ(window->session().list().find("vom 01.07.2026") != std::string::npos,
+                  !day.isEmpty())
+            << window->session().list();
+        EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+                  Run(arguments << QStringLiteral("--format=json")));
+        window.reset();
+    }
+
     Start({Trf(), QStringLiteral("--db"), Path("fehlt.sqlite")});
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("fehlt.sqlite"))) << errors[0].toStdString();
