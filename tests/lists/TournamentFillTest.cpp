@@ -234,7 +234,7 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
 
     const std::string notice =
         "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
-        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+        "dieses Turnier: Nr. 1 Lindner, Jonas; Nr. 2 Özdemir, Selin\n";
     const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
     EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;
