@@ -58,6 +58,7 @@ bench-lists:
 FUZZ_SECONDS ?= 60
 FUZZ_TOURNAMENT_SECONDS ?= 45
 FUZZ_LISTS_SECONDS ?= 20
+FUZZ_DSB_SECONDS ?= 20
 FUZZ_LISTS = dwz dwz_today dos readme clubs fide_text fide_xml zip
 fuzz: deps
 	cmake --preset fuzz
@@ -65,6 +66,8 @@ fuzz: deps
 	tools/run-fuzz build-fuzz/fuzz/fuzz_settings $(FUZZ_SECONDS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_tournament
 	tools/run-fuzz build-fuzz/fuzz/fuzz_tournament $(FUZZ_TOURNAMENT_SECONDS) fuzz/corpus-tournament
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_dsb_report
+	tools/run-fuzz build-fuzz/fuzz/fuzz_dsb_report $(FUZZ_DSB_SECONDS) fuzz/corpus-dsb-report
 	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_lists_,$(FUZZ_LISTS))
 	for list in $(FUZZ_LISTS); do \
 	    tools/run-fuzz build-fuzz/fuzz/fuzz_lists_$$list $(FUZZ_LISTS_SECONDS) \

@@ -1,6 +1,7 @@
 // pavona-auswertung's own share of the work on a generated Swiss open written as a TRF file
 // with a players file: reading both, building the tournament, and the whole path up to the
-// formatted table (the evaluation itself is measured in engine_bench).
+// formatted table (the evaluation itself is measured in engine_bench), and the federation's
+// report of it written and read.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tournament/Assemble.h"
+#include "tournament/DsbReport.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/Report.h"
 #include "tournament/TrfReader.h"
@@ -150,5 +152,38 @@ BENCHMARK_CAPTURE(BM_WholeEvaluation, Text, ReportFormat::Text)
 BENCHMARK_CAPTURE(BM_WholeEvaluation, Json, ReportFormat::Json)
     ->Args({500, 11})
     ->Unit(benchmark::kMillisecond);
+
+// The federation's report of the same open: written from the assembled tournament, and read.
+DsbReportOptions ReportOptions() {
+    DsbReportOptions o;
+    o.tournamentUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    o.fileUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    o.creationDate = "2026-06-29T18:00:00Z";
+    return o;
+}
+
+void BM_WriteDsbReport(benchmark::State& state) {
+    const Files f = Generate(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const TrfFile trf = ReadTrf(f.trf, "open.trf");
+    const tournament::PlayersFile csv = tournament::ReadPlayersCsv(f.csv, "open.csv");
+    const AssembledTournament a = AssembleTournament(trf, &csv);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WriteDsbReport(trf, a, ReportOptions()));
+    }
+}
+BENCHMARK(BM_WriteDsbReport)->Args({500, 11})->Unit(benchmark::kMillisecond);
+
+void BM_ReadDsbReport(benchmark::State& state) {
+    const Files f = Generate(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const TrfFile trf = ReadTrf(f.trf, "open.trf");
+    const tournament::PlayersFile csv = tournament::ReadPlayersCsv(f.csv, "open.csv");
+    const std::string xml = WriteDsbReport(trf, AssembleTournament(trf, &csv), ReportOptions()).xml;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadDsbReport(xml, "open.xml"));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(xml.size()));
+}
+BENCHMARK(BM_ReadDsbReport)->Args({500, 11})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,9 @@
 // turnier_screenshots --open OUTDIR NAME: the generated 500-player open (25 players without an
 // index) as it opens on the screen Xvfb gives, saved as NAME.png, and two pages of its report.
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPrintPreviewDialog>
@@ -94,6 +96,16 @@ int main(int argc, char** argv) {
                 action->trigger();
             }
         }
+    });
+    // The dialog before a tournament report is written.
+    QTimer::singleShot(2500, [&] {
+        QTimer::singleShot(500, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->grab().save(out + QStringLiteral("/turnier-meldung.png"));
+                dialog->reject();
+            }
+        });
+        window->findChild<QAction*>(QStringLiteral("ReportAction"))->trigger();
     });
     QTimer::singleShot(4000, &app, &QApplication::quit);
     return QApplication::exec();

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the tournament file's reader (ReadTournamentFile: TRF and what else
 // it knows by the content) and the players-file reader, and, where both read,
 // builds the tournament from them: errors and notices must be the program's own with valid UTF-8
-// texts, and a tournament read must have every rated game on both sides.
+// texts, and a tournament read from TRF must have every rated game on both sides (the
+// federation's report may rate a game for one side only).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,7 +27,7 @@ void Require(bool condition) {
     }
 }
 
-void CheckTournament(const pavona::Tournament& t) {
+void CheckTournament(const pavona::Tournament& t, bool bothSides) {
     const int n = static_cast<int>(t.players.size());
     std::map<std::pair<int, int>, double> scored;  // (player, opponent) -> points
     std::map<std::pair<int, int>, int> count;
@@ -39,6 +40,9 @@ void CheckTournament(const pavona::Tournament& t) {
             scored[{i, g.opponent}] += g.points;
             ++count[{i, g.opponent}];
         }
+    }
+    if (!bothSides) {
+        return;
     }
     for (const auto& [pair, games] : count) {
         const std::pair<int, int> back{pair.second, pair.first};
@@ -91,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const tournament::AssembledTournament a =
                 tournament::AssembleTournament(*trf, csv ? &*csv : nullptr);
-            CheckTournament(a.tournament);
+            CheckTournament(a.tournament, !trf->report.has_value());
             Require(a.sources.size() == a.tournament.players.size());
             Require(a.facts.ratedGames >= 0 && a.facts.unpaired >= 0);
             for (const std::string& n : a.notices) {

@@ -24,31 +24,43 @@ TournamentFacts Facts(const TrfFile& trf) {
     f.startDay = trf.startDay;
     f.endDay = trf.endDay;
     f.lastRound = trf.LastRound();
-    std::size_t rounds = trf.roundDates.size();
+    std::size_t rounds = std::max(trf.roundDates.size(), static_cast<std::size_t>(trf.rounds));
     for (const TrfPlayer& p : trf.players) {
         rounds = std::max(rounds, p.rounds.size());
     }
     f.rounds = static_cast<int>(rounds);
-    std::set<std::tuple<int, int, int>> unrated;  // round, lower and higher start number
-    int ratedEntries = 0;
+    // Each game once, by round and both start numbers: a TRF game stands in both players' lines,
+    // and a report's game may be rated for one side only ("0" against "-").
+    using Game = std::tuple<int, int, int>;
+    const auto game = [](const TrfPlayer& p, const TrfRound& r) {
+        return Game(r.number, std::min(p.startNumber, r.opponent),
+                    std::max(p.startNumber, r.opponent));
+    };
+    std::set<Game> rated;
     for (const TrfPlayer& p : trf.players) {
-        f.unpaired += static_cast<int>(rounds - p.rounds.size());
+        for (const TrfRound& r : p.rounds) {
+            if (r.opponent != 0 && IsRatedResult(r.result)) {
+                rated.insert(game(p, r));
+            }
+        }
+    }
+    std::set<Game> unrated;
+    for (const TrfPlayer& p : trf.players) {
+        f.unpaired += static_cast<int>(rounds - std::min(rounds, p.rounds.size()));
         for (const TrfRound& r : p.rounds) {
             if (IsRatedResult(r.result)) {
-                ++ratedEntries;
-            } else if (r.opponent == 0) {
+                continue;
+            }
+            if (r.opponent == 0) {
                 ++(r.result == ' '                      ? f.unpaired
                    : r.result == '+' || r.result == '-' ? f.forfeits
                                                         : f.byes);
-            } else if (unrated
-                           .emplace(r.number, std::min(p.startNumber, r.opponent),
-                                    std::max(p.startNumber, r.opponent))
-                           .second) {
+            } else if (!rated.contains(game(p, r)) && unrated.insert(game(p, r)).second) {
                 ++(r.result == '+' || r.result == '-' ? f.forfeits : f.underOneMove);
             }
         }
     }
-    f.ratedGames = ratedEntries / 2;  // each stands in both players' lines
+    f.ratedGames = static_cast<int>(rated.size());
     return f;
 }
 
@@ -56,9 +68,14 @@ TournamentFacts Facts(const TrfFile& trf) {
 void CheckDates(const TrfFile& trf, std::vector<std::string>& notices) {
     const auto lastRound = trf.LastRound();
     if (lastRound && trf.endDay && !(*lastRound == *trf.endDay)) {
-        notices.push_back(trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
-                          " (052) ist nicht der Tag der letzten Runde " + GermanDate(*lastRound) +
-                          " (132); es gilt die letzte Runde");
+        // The federation's report names its fields otherwise, and dates its games, not rounds.
+        notices.push_back(trf.report
+                              ? trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
+                                    " (endDate) ist nicht der Tag der letzten datierten Partie " +
+                                    GermanDate(*lastRound) + "; es gilt die letzte Partie"
+                              : trf.fileName + ": das Turnierende " + GermanDate(*trf.endDay) +
+                                    " (052) ist nicht der Tag der letzten Runde " +
+                                    GermanDate(*lastRound) + " (132); es gilt die letzte Runde");
     }
     const auto last = trf.LastDay();
     if (last && trf.startDay && DateKey(*trf.startDay) > DateKey(*last)) {

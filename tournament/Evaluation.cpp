@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/Errors.h"
+#include "tournament/DsbReport.h"
 #include "tournament/Files.h"
 
 namespace pavona::tournament {
@@ -18,6 +19,9 @@ int CurrentYear() {
 
 TrfFile ReadTournamentFile(std::string_view bytes, std::string_view fileName) {
     // Each further format is one more branch here, told apart by its first bytes.
+    if (LooksLikeXml(bytes)) {
+        return ReadDsbReport(bytes, fileName);
+    }
     return ReadTrf(bytes, fileName);
 }
 

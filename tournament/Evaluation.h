@@ -50,7 +50,8 @@ struct Evaluation {
     TournamentResult result;
 };
 
-// The tournament file's bytes read by the reader of its format, known by the content (TRF today).
+// The tournament file's bytes read by the reader of its format, known by the content: the
+// federation's XML report (DsbReport.h) or TRF.
 // Throws base::InputError as the reader words it.
 TrfFile ReadTournamentFile(std::string_view bytes, std::string_view fileName);
 

@@ -87,12 +87,6 @@ std::string NationalId(const TrfFile& trf, int startNumber) {
     return "";
 }
 
-std::string IsoDate(const Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // The day of the first round: the earliest round date, else the start day; empty: none known.
 std::string FirstRound(const TrfFile& trf) {
     std::optional<Date> first;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kNone = "–";
 
-std::string IsoDate(const Date& d) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buffer;
-}
-
 // How the text marks a value of each source: values from the files go unmarked.
 std::string_view Mark(ValueSource source) {
     switch (source) {

@@ -69,12 +69,16 @@ class Reader {
             file_.name = std::string(base::Trim(line.From(5)));
         } else if (code == "022") {
             file_.place = std::string(base::Trim(line.From(5)));
-        } else if (code == "102") {
-            file_.arbiter = std::string(base::Trim(line.From(5)));
         } else if (code == "042") {
             file_.startDay = HeaderDate(line);
         } else if (code == "052") {
             file_.endDay = HeaderDate(line);
+        } else if (code == "092") {
+            file_.type = std::string(base::Trim(line.From(5)));
+        } else if (code == "102") {
+            file_.arbiter = std::string(base::Trim(line.From(5)));
+        } else if (code == "122") {
+            file_.timeControl = std::string(base::Trim(line.From(5)));
         } else if (code == "132") {
             RoundDates(line);
         } else if (code == "GER" && separated) {
@@ -445,11 +449,23 @@ double RatedPoints(char result) {
 }
 
 std::optional<Date> TrfFile::LastRound() const {
-    if (roundDates.empty()) {
-        return std::nullopt;
+    std::optional<Date> last;
+    const auto take = [&](const Date& d) {
+        if (!last || DateKey(d) > DateKey(*last)) {
+            last = d;
+        }
+    };
+    for (const Date& d : roundDates) {
+        take(d);
     }
-    return *std::max_element(roundDates.begin(), roundDates.end(),
-                             [](const Date& a, const Date& b) { return DateKey(a) < DateKey(b); });
+    for (const TrfPlayer& p : players) {
+        for (const TrfRound& r : p.rounds) {
+            if (r.date) {
+                take(*r.date);
+            }
+        }
+    }
+    return last;
 }
 
 std::optional<Date> TrfFile::LastDay() const {
@@ -510,6 +526,12 @@ std::optional<Date> ParseDate(std::string_view text) {
 std::string GermanDate(const Date& d) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return buffer;
+}
+
+std::string IsoDate(const Date& d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buffer;
 }
 

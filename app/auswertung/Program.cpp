@@ -14,7 +14,9 @@
 #include "base/Files.h"
 #include "lists/Database.h"
 #include "pavona/Version.h"
+#include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
+#include "tournament/TournamentUuids.h"
 
 namespace pavona::auswertung {
 
@@ -103,6 +105,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             }
         } else if (arg == "--spielerdatei" || arg == "--players" || arg == "-p") {
             o.playersPath = std::string(line.Value<base::UsageError>(arg));
+        } else if (arg == "--absender") {
+            o.sender = std::string(line.Value<base::UsageError>("--absender"));
+        } else if (arg == "--turnier-uuid") {
+            o.tournamentUuid = std::string(line.Value<base::UsageError>("--turnier-uuid"));
+            if (!tournament::IsUuid(o.tournamentUuid)) {
+                throw base::UsageError("Die Turnier-UUID " + base::Quoted(o.tournamentUuid) +
+                                       " hat nicht die Form einer UUID (8-4-4-4-12 "
+                                       "Hexadezimalziffern)");
+            }
         } else if (arg == "--ausgabe" || arg == "--output" || arg == "-o") {
             o.outputPath = std::string(line.Value<base::UsageError>(arg));
         } else if (arg == "--regeln" || arg == "--rules") {
@@ -130,9 +141,11 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 o.format = tournament::ReportFormat::Csv;
             } else if (value == "json") {
                 o.format = tournament::ReportFormat::Json;
+            } else if (value == "dsb-xml") {
+                o.dsbReport = true;
             } else {
                 throw base::UsageError("Unbekanntes Format " + base::Quoted(value) +
-                                       "; möglich sind text, csv, json");
+                                       "; möglich sind text, csv, json, dsb-xml");
             }
         } else {
             throw base::UsageError("Unbekannte Option " + base::Quoted(arg));
@@ -140,6 +153,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     }
     if (!o.help && !o.version && o.trfPath.empty()) {
         throw base::UsageError("Die Turnierdatei fehlt");
+    }
+    if (!o.dsbReport && (!o.sender.empty() || !o.tournamentUuid.empty())) {
+        throw base::UsageError(std::string(o.sender.empty() ? "--turnier-uuid" : "--absender") +
+                               " gilt nur für die Turniermeldung (--format dsb-xml)");
     }
     return o;
 }
@@ -151,15 +168,18 @@ std::string HelpText() {
         key.resize(std::max<std::size_t>(key.size() + 2, 14), ' ');
         sets += "                     " + key + std::string(info.name) + "\n";
     }
-    return R"(Aufruf: pavona-auswertung TURNIER.trf [--spielerdatei SPIELER.csv]
+    return R"(Aufruf: pavona-auswertung TURNIER.trf|MELDUNG.xml [--spielerdatei SPIELER.csv]
          [--regeln auto|)" +
            RuleSetKeys("|") + R"(] [--lift] [--streng]
          [--db DATEI [--liste-vom DATUM] | --ohne-liste]
-         [--format text|csv|json] [--ausgabe DATEI]
+         [--format text|csv|json|dsb-xml] [--absender TEXT] [--turnier-uuid UUID]
+         [--ausgabe DATEI]
 
-Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) aus: für jeden
-gewerteten Spieler Partien, Punkte, Erwartungswert, Entwicklungskoeffizient mit seinen Teilen,
-Leistung, neue Wertungszahl und Änderung; für neue Spieler die Erstbewertung.
+Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) oder einer
+Turniermeldung des DSB (XML 2.5) aus: für jeden gewerteten Spieler Partien, Punkte,
+Erwartungswert, Entwicklungskoeffizient mit seinen Teilen, Leistung, neue Wertungszahl und
+Änderung; für neue Spieler die Erstbewertung. Mit --format dsb-xml schreibt es statt der
+Auswertung die Turniermeldung zur Einreichung beim Verband.
 
 Optionen:
   --spielerdatei DATEI
@@ -178,7 +198,11 @@ Optionen:
   --liste-vom DATUM  die Wertungslisten vom DATUM (15.09.2026) statt der, die gilt
   --ohne-liste     keine Werte aus den Wertungslisten
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
-                   Dezimalkomma, UTF-8 mit BOM) oder json (alle Zwischenwerte)
+                   Dezimalkomma, UTF-8 mit BOM), json (alle Zwischenwerte) oder dsb-xml
+                   (die Turniermeldung des DSB, Version 2.5; siehe unten)
+  --absender TEXT  der Absender der Turniermeldung (Vorgabe: der Schiedsrichter aus 102)
+  --turnier-uuid UUID
+                   die Turnier-UUID der Meldung statt der gemerkten oder einer neuen
   --ausgabe DATEI  (auch -o, --output) das Ergebnis in diese Datei statt auf die
                    Standardausgabe; sie wird erst ersetzt, wenn alles fertig ist, bei
                    einem Fehler bleibt sie unberührt; eine Verknüpfung wird
@@ -204,6 +228,49 @@ Die Turnierdatei:
   (H F U Z, Gegner 0000) und nicht gepaarte Runden.
   Zeichensatz UTF-8 oder Windows-1252; Spalten zählen Zeichen (eine UTF-8-Zeile, die nur
   nach Bytes gezählt passt, wird nach Bytes gelesen).
+
+Die Turniermeldung (XML), als Turnierdatei gelesen:
+  Erkannt am Inhalt (eine XML-Datei). Namensraum http://www.schachbund.de/XMLSchema,
+  Version 2.5; eine DOCTYPE-Deklaration oder Entität wird abgelehnt. Jede Partie zählt für
+  beide Spieler mit ihrem eigenen Datum; 0:- wird nur für Weiß gewertet, gegen
+  noneWhitePlayer oder noneBlackPlayer für niemanden, ebenso die Partien eines Computers
+  (###COMPUTER###). dsbId (sonst vkz und numberClubMember) dient als Mitgliedsnummer für
+  die Wertungslisten, dobYear als Geburtsjahr. Der letzte Turniertag ist das späteste
+  Spieldatum, sonst endDate. Abgelehnt mit Zeile und Spalte: alles, was das Schema
+  verbietet, dazu eine Teilnehmernummer zweimal, eine Partie mit einer Nummer, die kein
+  Spieler hat, gespielte Punkte über 1 (0.5 und 1), eine leere FIDE-ID oder 0, eine Runde
+  über rounds, ein Spieldatum außerhalb von startDate und endDate.
+
+Die Turniermeldung schreiben (--format dsb-xml):
+  header: creationDate (jetzt, UTC), sender (--absender, sonst 102), system (Pavona und
+  Version), fileUUID (für jede Datei neu).
+  tournament: tournamentUUID (siehe unten), label (012), tournamentType (aus 092, wo es
+  eine Art nennt, z. B. "Individual: Swiss-System" SW, "Round-Robin" SR, "Team" T…,
+  "hybrid" -H; sonst nach den Paarungen: jeder gegen jeden SR, sonst SW), timecontrol
+  (122), rounds, startDate und endDate (erste und letzte gespielte Partie, ohne Daten 042
+  und 052), location (022).
+  players: jeder Spieler mit Nummer, Name (vor dem Komma Nachname, danach Vorname; ohne
+  Komma beides der ganze Name), dobYear (wie ausgewertet: Spielerdatei, Turnierdatei,
+  Wertungsliste; nie geschätzt), fideId, fideRating (Elo der Turnierdatei), sex, dazu aus
+  TRF26 oder der DWZ-Liste, wo der Spieler gefunden wird: dsbId, vkz, numberClubMember,
+  club. Kein Element leer oder 0.
+  games: jede Runde jedes Spielers einmal, mit dem Datum aus 132; kampflose Partien und
+  Partien unter einem Zug als + und - (ein Remis unter einem Zug -:-), spielfrei und
+  Freilos gegen noneWhitePlayer/noneBlackPlayer (1, 0.5 oder 0, kampflos + oder -), nicht
+  gepaarte Runden gar nicht.
+  Turnier-UUID: bleibt für ein Turnier gleich, damit eine korrigierte Meldung erkannt
+  wird. Die erste Meldung bekommt eine neue, zufällige UUID, die Pavona in
+  $XDG_DATA_HOME/pavona/turnier-uuids.tsv mit Datei, Beginn, Ort und Name des Turniers
+  aufhebt; jede weitere Meldung desselben Turniers (dieselbe Datei mit gleichem Beginn oder
+  Namen, oder gleicher Beginn und Ort nach Umbenennen) verwendet sie wieder und sagt das.
+  Eine eingelesene Turniermeldung behält ihre UUID; --turnier-uuid setzt sie.
+  Fehlt, was der Verband verlangt (Geburtsjahr eines Spielers, Ort, Bedenkzeit, Name,
+  Absender), ist das ein Hinweis mit den Spielern; mit --streng wird nichts geschrieben.
+  Ohne jedes Geburtsjahr oder ohne gespielte Partie gibt es keine Meldung.
+  Nicht aus den Dateien zu wissen: die Turnierart, wo 092 sie nicht nennt; ob ein Turnier
+  hybrid war; die Altersklasse (ageClass wird nur aus einer eingelesenen Meldung
+  übernommen, ebenso url und notes); ob die Elo der Turnierdatei die zum Turnierende
+  gültige ist, die fideRating verlangt.
 
 Die Spielerdatei (CSV):
   Eine Kopfzeile, Trennzeichen ";" oder "," (aus der Kopfzeile erkannt), UTF-8 oder
@@ -274,9 +341,30 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     evaluation.listDate = options.listDate;
     // From the notices to the end of the output: a line when the evaluation takes long.
     std::optional<ProgressLine> progress;
+    std::optional<tournament::DsbReport> report;
+    tournament::UuidChoice uuid;
     evaluation.prepared = [&](const tournament::Evaluation& e) {
-        for (const std::string& notice : e.notices) {
+        std::vector<std::string> notices = e.notices;
+        if (options.dsbReport) {
+            uuid = tournament::ChooseTournamentUuid(tournament::DefaultUuidStore(), e.file,
+                                                    options.tournamentUuid);
+            tournament::DsbReportOptions written;
+            written.tournamentUuid = uuid.uuid;
+            written.fileUuid = tournament::NewUuid();
+            written.sender = options.sender;
+            if (options.withLists) {
+                written.identities =
+                    tournament::IdentitiesFromLists(options.databasePath, e.file, e.assembled);
+            }
+            report = tournament::WriteDsbReport(e.file, e.assembled, written);
+            notices.insert(notices.end(), report->notices.begin(), report->notices.end());
+        }
+        for (const std::string& notice : notices) {
             err << kProgram << (options.strict ? ": " : ": Hinweis: ") << notice << '\n';
+        }
+        if (options.strict && options.dsbReport && !notices.empty()) {
+            throw Error("wegen --streng keine Turniermeldung (" + std::to_string(notices.size()) +
+                        (notices.size() == 1 ? " Meldung)" : " Meldungen)"));
         }
         if (!options.strict || e.notices.empty()) {
             progress.emplace(err, "werte " + std::to_string(e.assembled.tournament.players.size()) +
@@ -286,8 +374,14 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     };
     const tournament::Evaluation e =
         tournament::EvaluateFiles(options.trfPath, options.playersPath, evaluation);
-    const std::string text = tournament::FormatReport(options.format, tournament::ReportOf(e));
+    const std::string text =
+        report ? report->xml : tournament::FormatReport(options.format, tournament::ReportOf(e));
     progress.reset();
+    if (report) {
+        // Remembered first: a report written is one whose UUID the next one finds.
+        tournament::RememberTournamentUuid(tournament::DefaultUuidStore(), e.file, uuid.uuid);
+        err << kProgram << ": " << tournament::UuidMessage(uuid) << '\n';
+    }
     if (options.outputPath.empty()) {
         out << text << std::flush;
         if (!out) {
@@ -299,10 +393,12 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
         const std::string database = options.databasePath.empty()
                                          ? lists::DefaultDatabasePath().string()
                                          : options.databasePath;
-        base::ReplaceFile(options.outputPath, text,
-                          {{options.trfPath},
-                           {options.playersPath},
-                           {database, "die Datenbank der Wertungslisten"}});
+        base::ReplaceFile(
+            options.outputPath, text,
+            {{options.trfPath},
+             {options.playersPath},
+             {database, "die Datenbank der Wertungslisten"},
+             {tournament::DefaultUuidStore().string(), "die Liste der Turnier-UUIDs"}});
     }
 }
 

@@ -22,7 +22,11 @@ struct Options {
     std::string databasePath;      // --db; empty: the default database, where there is one
     std::optional<Date> listDate;  // --liste-vom: the lists' snapshot; none: the one that counts
     tournament::ReportFormat format = tournament::ReportFormat::Text;
-    std::string outputPath;  // empty: standard output
+    // --format dsb-xml: the federation's tournament report instead of the evaluation.
+    bool dsbReport = false;
+    std::string sender;          // --absender
+    std::string tournamentUuid;  // --turnier-uuid
+    std::string outputPath;      // empty: standard output
     bool help = false;
     bool version = false;
 };

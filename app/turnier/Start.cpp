@@ -61,13 +61,15 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
 }
 
 std::string StartHelp() {
-    return R"(Aufruf: pavona-turnier [TURNIER.trf] [--spielerdatei SPIELER.csv] [--db DATEI]
-                      [--liste-vom DATUM]
+    return R"(Aufruf: pavona-turnier [TURNIER.trf|MELDUNG.xml] [--spielerdatei SPIELER.csv]
+                      [--db DATEI] [--liste-vom DATUM]
 
 Pavona Turnierauswertung: wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder
-TRF26) in einem Fenster aus, nach den Regeln, die pavona-auswertung anwendet. Fehlende DWZ,
-Indizes, Geburtsjahre und K-Faktoren lassen sich in der Tabelle eintragen oder aus den
-Wertungslisten ergänzen; die Auswertung geht als CSV, JSON, PDF oder auf den Drucker.
+TRF26) oder einer Turniermeldung des DSB (XML 2.5) in einem Fenster aus, nach den Regeln,
+die pavona-auswertung anwendet. Fehlende DWZ, Indizes, Geburtsjahre und K-Faktoren lassen
+sich in der Tabelle eintragen oder aus den Wertungslisten ergänzen; die Auswertung geht als
+CSV, JSON, PDF oder auf den Drucker, das Turnier als Turniermeldung (XML) zur Einreichung
+beim Verband.
 
 Optionen:
   --spielerdatei DATEI

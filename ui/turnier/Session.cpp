@@ -189,6 +189,13 @@ void Session::OpenPlayers(const std::string& path) {
     *this = std::move(next);
 }
 
+pavona::tournament::DsbReport Session::Report(
+    const pavona::tournament::DsbReportOptions& options) const {
+    pavona::tournament::DsbReportOptions withLists = options;
+    withLists.identities = pavona::tournament::IdentitiesFromLists({}, trf_, current_);
+    return pavona::tournament::WriteDsbReport(trf_, current_, withLists);
+}
+
 std::vector<std::string> Session::Notices() const {
     return pavona::tournament::Notices(current_, rules_, {});
 }

@@ -13,6 +13,7 @@
 #include "engine/Tournament.h"
 #include "lists/Database.h"
 #include "tournament/Assemble.h"
+#include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
 #include "tournament/Forecasts.h"
 #include "tournament/ListFill.h"
@@ -103,6 +104,10 @@ class Session {
     std::string Json() const;
     // The tournament's players file with every edit.
     std::string PlayersCsv() const;
+    // The federation's tournament report of the evaluation as it stands (edits included), as
+    // pavona-auswertung --format dsb-xml writes it, the persons' IDs and clubs from the default
+    // database where there is one. Throws pavona::Error where none can be written.
+    pavona::tournament::DsbReport Report(const pavona::tournament::DsbReportOptions& options) const;
 
   private:
     // The pipeline's options for the session's rules and lift (no lists: the window fills

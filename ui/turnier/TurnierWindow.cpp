@@ -41,6 +41,8 @@
 #include <filesystem>
 
 #include "base/Files.h"
+#include "tournament/DsbReport.h"
+#include "tournament/TournamentUuids.h"
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 #include "ui/turnier/Format.h"
@@ -48,6 +50,7 @@
 #include "ui/turnier/PlayerDetailView.h"
 #include "ui/turnier/PlayerTableModel.h"
 #include "ui/turnier/Report.h"
+#include "ui/turnier/ReportDialog.h"
 
 namespace turnier {
 
@@ -296,6 +299,9 @@ void TurnierWindow::CreateMenus() {
             ExportJson(path);
         }
     });
+    QAction* report = file->addAction(QStringLiteral("Als &Turniermeldung (XML) ausgeben …"), this,
+                                      &TurnierWindow::ChooseReport);
+    report->setObjectName(QStringLiteral("ReportAction"));
     file->addSeparator();
     QAction* pdf = file->addAction(QStringLiteral("Als P&DF speichern …"), this, [this] {
         const QString path =
@@ -324,7 +330,7 @@ void TurnierWindow::CreateMenus() {
     connect(edit, &QMenu::aboutToShow, this, [this] {
         fillFromLists_->setEnabled(session_.Open() && std::filesystem::exists(DatabasePath()));
     });
-    needTournament_ = {players, save, csv, json, pdf, preview, print};
+    needTournament_ = {players, save, csv, json, report, pdf, preview, print};
     FillRecent();
 }
 
@@ -583,6 +589,58 @@ void TurnierWindow::ExportJson(const QString& path) {
     WriteText(path, session_.Json());
 }
 
+void TurnierWindow::ChooseReport() {
+    namespace t = pavona::tournament;
+    try {
+        const t::UuidChoice choice = t::ChooseTournamentUuid(t::DefaultUuidStore(), session_.trf());
+        t::DsbReportOptions draft;
+        draft.tournamentUuid = choice.uuid;
+        draft.fileUuid = choice.uuid;
+        const t::DsbReport report = session_.Report(draft);  // refuses what cannot be a report
+        ReportDialog dialog(choice, session_.trf().arbiter, report.notices, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        const QString path =
+            ChooseOutput(QStringLiteral("Turniermeldung speichern"),
+                         QStringLiteral("Turniermeldungen (*.xml)"), QStringLiteral(".xml"));
+        if (!path.isEmpty()) {
+            ExportReport(path, dialog.uuid(), dialog.sender());
+        }
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+    }
+}
+
+void TurnierWindow::ExportReport(const QString& path, const std::string& uuid,
+                                 const std::string& sender) {
+    namespace t = pavona::tournament;
+    std::string text;
+    try {
+        t::DsbReportOptions options;
+        options.tournamentUuid = uuid;
+        options.fileUuid = t::NewUuid();
+        options.sender = sender;
+        text = session_.Report(options).xml;
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    const int before = ui::ErrorsShown();
+    WriteText(path, text);
+    if (ui::ErrorsShown() != before) {
+        return;
+    }
+    try {
+        t::RememberTournamentUuid(t::DefaultUuidStore(), session_.trf(), uuid);
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+        return;
+    }
+    ShowStatus(QStringLiteral("%1 geschrieben, Turnier-UUID %2")
+                   .arg(QFileInfo(path).fileName(), ui::FromStd(uuid)));
+}
+
 void TurnierWindow::PrintTo(QPagedPaintDevice& printer) {
     PrintReport(printer, session_, *model_, pagePerPlayer_->isChecked());
 }
@@ -635,7 +693,7 @@ void TurnierWindow::ChooseTrf() {
     }
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Turnierdatei öffnen"), DialogDirectory(),
-        QStringLiteral("Turnierdateien (*.trf *.txt);;Alle Dateien (*)"));
+        QStringLiteral("Turnierdateien (*.trf *.txt *.xml);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
         OpenTrf(path);
     }

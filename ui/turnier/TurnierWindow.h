@@ -42,6 +42,9 @@ class TurnierWindow : public QMainWindow {
     void ExportCsv(const QString& path);
     void ExportJson(const QString& path);
     void WritePdf(const QString& path);
+    // "Als Turniermeldung (XML) ausgeben …" after its dialog: the report with this tournament
+    // UUID and sender, the UUID remembered for the tournament.
+    void ExportReport(const QString& path, const std::string& uuid, const std::string& sender);
     void PrintTo(QPagedPaintDevice& printer);
     // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
     // could not fill opens beside the window and stays in the status line.
@@ -91,6 +94,7 @@ class TurnierWindow : public QMainWindow {
     void Remember(const QString& path);
     void FillRecent();
     void ChooseTrf();
+    void ChooseReport();
     void ChoosePlayers();
     QString ChooseOutput(const QString& title, const QString& filter, const QString& suffix);
     void WriteText(const QString& path, const std::string& text);

@@ -13,6 +13,8 @@
 #include "engine/RuleSet.h"
 #include "lists/Database.h"
 #include "tests/app/Helpers.h"
+#include "tests/tournament/SchemaCheck.h"
+#include "tournament/DsbReport.h"
 #include "ui/turnier/Session.h"
 
 namespace {
@@ -72,7 +74,20 @@ TEST(BothPrograms, GiveTheSameReport) {
 
     const std::string trf = kDocs + "/stadtmeisterschaft-2026.trf";
     const std::string players = kDocs + "/stadtmeisterschaft-2026-spieler.csv";
+    // The example as the federation's report (written without remembering its UUID).
+    const pavona::tournament::TrfFile file =
+        pavona::tournament::ReadTrf(pavona::tournament::testing::ReadText(trf), trf);
+    pavona::tournament::DsbReportOptions written;
+    written.tournamentUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    written.fileUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    const std::string report = dir.Write(
+        "beispiel.xml", pavona::tournament::WriteDsbReport(
+                            file, pavona::tournament::AssembleTournament(file, nullptr), written)
+                            .xml);
+    EXPECT_VALID_REPORT(pavona::tournament::testing::ReadText(report));
     const Case cases[] = {
+        {"the README's example as a report", report, players, std::nullopt, false, std::nullopt},
+        {"the report and the DWZ list", report, "", std::nullopt, true, std::nullopt},
         {"the README's example", trf, players, std::nullopt, false, std::nullopt},
         {"the example from its TRF and the DWZ list", trf, "", std::nullopt, true, std::nullopt},
         {"the example from its TRF alone", trf, "", std::nullopt, false, std::nullopt},
