@@ -74,8 +74,15 @@ QString ShortNotice(const QString& notice) {
     if (names < 0) {
         return notice;
     }
-    QString head = notice.left(names);
-    while (head.endsWith(QChar(' ')) || head.endsWith(QChar('(')) || head.endsWith(QChar(':'))) {
+    QString head = notice.left(names).trimmed();
+    // A list in parentheses may have more of the notice after it.
+    if (head.endsWith(QChar('('))) {
+        head.chop(1);
+        const qsizetype close = notice.indexOf(QChar(')'), names);
+        return head.trimmed() + QStringLiteral(" (…)") +
+               (close < 0 ? QString() : notice.mid(close + 1));
+    }
+    while (head.endsWith(QChar(':'))) {
         head.chop(1);
     }
     return head + QStringLiteral(" …");

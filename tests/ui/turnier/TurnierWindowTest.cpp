@@ -520,7 +520,7 @@ TEST_F(TurnierTest, LargeTournamentFitsTheScreen) {
     ASSERT_NE(index, notices.end()) << notices.join('\n').toStdString();
     EXPECT_TRUE(index->contains(QStringLiteral("Nr. 5 "))) << index->toStdString();
     const QString shown = window->findChild<QLabel*>(QStringLiteral("Notices"))->text();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Index fehlt für 25 Spieler")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Index fehlt für 25 Spieler: gilt als 1 (…)")))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Nr. 5 "))) << shown.toStdString();
     EXPECT_EQ(window->noticesButton()->text(),
