@@ -115,12 +115,13 @@ Erwartungswert, Leistung, Niveau der Gegner, neue DWZ und Differenz, schon
 während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
 Regelwerke: klassisch, die Wertungsordnung des Schachbunds bis zum 7. Juni
 2026 oder ab dem 8. Juni 2026, und die Elo der FIDE.
-Das Turnierprogramm pavona-auswertung wertet ganze Turniere aus einer
-TRF-Datei nach denselben Regelwerken aus, die Pavona Turnierauswertung
-(pavona-turnier) dasselbe im Fenster, mit Druck und PDF; pavona-liste liest
-die Wertungslisten des Schachbunds und der FIDE ein. Die Pavona Spielerkarte
-(pavona-karte) verkettet die Turniere eines Spielers in der Reihenfolge des
-Schachbunds, mit DWZ-Verlauf, Zielen und nachträglich eingereichten Turnieren.]=])
+Vier Programme kommen mit: pavona-auswertung wertet ganze Turniere aus einer
+TRF-Datei nach denselben Regelwerken aus; die Pavona Turnierauswertung
+(pavona-turnier) tut dasselbe im Fenster, mit Bericht als PDF oder auf dem
+Drucker; pavona-liste liest die Wertungslisten des Schachbunds und der FIDE
+ein und sucht darin; die Pavona Spielerkarte (pavona-karte) verkettet die
+Turniere eines Spielers in der Reihenfolge des Schachbunds, mit DWZ-Verlauf,
+Zielen und nachträglich eingereichten Turnieren.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -157,7 +157,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     db.Use(*choice.snapshot);
     const ListInfo* list = &*choice.snapshot;
     std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
-    std::vector<std::string> notFound;
+    std::vector<std::size_t> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
     fill.clubs.assign(t.players.size(), std::string());
@@ -189,16 +189,16 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
                 }
                 break;
             case ListMatch::Outcome::NotFound:
-                notFound.push_back(p.name);
+                notFound.push_back(i);
                 break;
             case ListMatch::Outcome::Ambiguous: {
                 std::vector<std::string> ids;
                 for (const Player& c : match.candidates) {
                     ids.push_back(c.id);
                 }
-                ambiguous.push_back(p.name + " (" + lists::MatchedByText(match.by) + " " +
-                                    std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
-                                    ")");
+                ambiguous.push_back(PlayerList(t, {i}) + " (" + lists::MatchedByText(match.by) +
+                                    " " + std::to_string(ids.size()) +
+                                    " Einträge: " + Joined(ids, ", ") + ")");
                 break;
             }
         }
@@ -209,7 +209,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
                                std::to_string(notFound.size()) +
-                               " Spieler): " + Joined(notFound, ", "));
+                               " Spieler): " + PlayerList(t, notFound));
     }
     if (!ambiguous.empty()) {
         fill.notices.push_back(

@@ -236,7 +236,7 @@ std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report)
     const Tournament& t = report.assembled.tournament;
     std::string rules(Info(report.result.rules).name);
     if (report.rulesNamed) {
-        rules += ", mit --rules gewählt";
+        rules += ", mit --regeln gewählt";
     } else if (t.lastDay) {
         rules += ", nach dem letzten Tag " + GermanDate(*t.lastDay);
     }

@@ -101,12 +101,12 @@ TEST_F(TournamentFillTest, PlayersNotFoundOrAmbiguousAreReportedAndNotGuessed) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "Lindner, Jonas    2268°")) << r.out;
     EXPECT_TRUE(Contains(r.err,
-                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Özdemir, Selin, "
-                         "Hoffmann, Tobias"))
+                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Nr. 2 Özdemir, Selin; "
+                         "Nr. 3 Hoffmann, Tobias;"))
         << r.err;
     EXPECT_TRUE(Contains(r.err,
                          "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: "
-                         "Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
+                         "Nr. 7 Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
         << r.err;
     EXPECT_TRUE(Contains(r.out, " 7  Becker, Paul         –")) << r.out;
 
@@ -235,7 +235,7 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
 
     const std::string notice =
         "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
-        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+        "dieses Turnier: Nr. 1 Lindner, Jonas; Nr. 2 Özdemir, Selin\n";
     const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
     EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;

@@ -310,7 +310,7 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
 pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path& database) {
     pavona::tournament::AssembledTournament filled = current_;
     pavona::tournament::ListFill fill =
-        pavona::tournament::FillFromLists(database, rules_, trf_, filled);
+        pavona::tournament::FillFromLists(database, rules_, trf_, filled, listDate_);
     const pavona::tournament::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
