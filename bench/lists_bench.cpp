@@ -54,6 +54,18 @@ void Import(benchmark::State& state, const char* file) {
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(PeakKilobytes()) / 1024;
 }
+BENCHMARK_CAPTURE(Import, DwzCsvZip, "LV-0-csv.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Import, DwzDosZip, "LV-0-dos.zip")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Import, FideText, "players_list_foa.txt")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Import, DwzV1Zip, "dwz-v1.zip")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -75,7 +87,7 @@ BENCHMARK_CAPTURE(Import, FideXmlZip, "players_list_xml.zip")
 const Database* Both() {
     static const Database* db = []() -> const Database* {
         const auto dir = ListsDir();
-        if (!std::filesystem::exists(dir / "dwz-v2.zip") ||
+        if (!std::filesystem::exists(dir / "LV-0-csv.zip") ||
             !std::filesystem::exists(dir / "players_list_foa.zip")) {
             return nullptr;
         }
@@ -84,7 +96,7 @@ const Database* Both() {
             std::filesystem::remove(path.string() + suffix);
         }
         auto* database = new Database(path);
-        database->Import(dir / "dwz-v2.zip");
+        database->Import(dir / "LV-0-csv.zip");
         database->Import(dir / "players_list_foa.zip");
         return database;
     }();
@@ -140,6 +152,92 @@ void LookupClubId(benchmark::State& state) {
     }
 }
 BENCHMARK(LookupClubId)->Unit(benchmark::kMicrosecond);
+
+// Lookups by the person's ID ("NU…") and by the federation's player number, through their
+// indexes.
+std::vector<std::string> PersonIds(const Database& db) {
+    std::vector<std::string> ids;
+    for (const char* letter : {"b", "d", "f", "g", "h", "k", "l", "m", "r", "s", "v", "z"}) {
+        for (const auto& p : db.Search(letter, 100)) {
+            if (p.source == pavona::lists::RatingSystem::Dwz && !p.personId.empty()) {
+                ids.push_back(p.personId);
+            }
+        }
+    }
+    return ids;
+}
+
+void LookupPersonId(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    const auto ids = PersonIds(*db);
+    if (ids.empty()) {
+        state.SkipWithError("no person IDs in the DWZ list");
+        return;
+    }
+    std::size_t i = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found += db->Lookup(ids[i++ % ids.size()]).size();
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(LookupPersonId)->Unit(benchmark::kMicrosecond);
+
+// A number that is no FIDE ID: both lists' number indexes asked, nothing found.
+void LookupUnknownNumber(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    std::int64_t n = 3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db->Lookup(std::to_string(n)));
+        n += 2;
+    }
+}
+BENCHMARK(LookupUnknownNumber)->Unit(benchmark::kMicrosecond);
+
+// pavona-auswertung's match by national ID: 500 players without FIDE ID, each with his person's
+// ID in the TRF's national record, filled from the full DWZ list.
+void FillByNationalId(benchmark::State& state) {
+    const Database* db = Both();
+    if (db == nullptr) {
+        state.SkipWithError("no generated list (make bench-lists)");
+        return;
+    }
+    const auto ids = PersonIds(*db);
+    if (ids.empty()) {
+        state.SkipWithError("no person IDs in the DWZ list");
+        return;
+    }
+    pavona::tournament::AssembledTournament assembled;
+    pavona::tournament::TrfFile trf;
+    for (int i = 0; i < 500; ++i) {
+        pavona::TournamentPlayer p;
+        p.startNumber = i + 1;
+        p.name = "Spieler, Nummer" + std::to_string(i);
+        assembled.tournament.players.push_back(p);
+        assembled.sources.emplace_back();
+        pavona::tournament::TrfNationalRating national;
+        national.federation = "GER";
+        national.startNumber = i + 1;
+        national.nationalId = ids[static_cast<std::size_t>(i) % ids.size()];
+        trf.nationalRatings.push_back(national);
+    }
+    int filled = 0;
+    for (auto _ : state) {
+        auto copy = assembled;
+        filled = pavona::tournament::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy)
+                     .players;
+    }
+    state.counters["filled"] = filled;
+}
+BENCHMARK(FillByNationalId)->Unit(benchmark::kMillisecond);
 
 // pavona-auswertung's share for the lists: a 500-player tournament without DWZ, index or year
 // of birth in its files filled from both full lists, the database opened each time. Half the

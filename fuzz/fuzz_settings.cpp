@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Text.h"
 #include "engine/Errors.h"
 #include "engine/TextToInt.h"
 #include "settings/IniText.h"
@@ -70,7 +71,7 @@ struct Reference {
             if (nl != std::string_view::npos && line.ends_with('\r')) {
                 line.remove_suffix(1);
             }
-            const std::string_view t = ini::TrimBlanks(line);
+            const std::string_view t = pavona::base::Trim(line);
             if (t.empty() || t.front() == ';') {
                 continue;
             }
@@ -87,7 +88,7 @@ struct Reference {
                 continue;
             }
             lines.push_back({false, std::string(ini::NormalizeName(line.substr(0, eq))),
-                             std::string(ini::TrimBlanks(line.substr(eq + 1)))});
+                             std::string(pavona::base::Trim(line.substr(eq + 1)))});
         }
     }
     // The lines of the first matching section's keys.

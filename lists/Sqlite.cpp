@@ -1,5 +1,7 @@
 #include "lists/Sqlite.h"
 
+#include <cerrno>
+
 #include "base/Errors.h"
 #include "engine/Errors.h"
 
@@ -7,7 +9,12 @@ namespace pavona::lists::sql {
 
 namespace {
 
-std::string Reason(int code) {
+std::string Reason(sqlite3* db, int code) {
+    // A full disk shows as SQLITE_FULL, or as a write error with ENOSPC underneath.
+    if ((code & 0xFF) == SQLITE_FULL ||
+        ((code & 0xFF) == SQLITE_IOERR && db != nullptr && sqlite3_system_errno(db) == ENOSPC)) {
+        return "kein Platz mehr auf dem Datenträger (die Platte ist voll)";
+    }
     switch (code & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -20,8 +27,6 @@ std::string Reason(int code) {
             return "die Datei ist keine Datenbank";
         case SQLITE_CORRUPT:
             return "sie ist beschädigt";
-        case SQLITE_FULL:
-            return "kein Platz mehr auf dem Datenträger";
         case SQLITE_IOERR:
             return "Ein-/Ausgabefehler";
         case SQLITE_NOMEM:
@@ -36,11 +41,26 @@ std::string Reason(int code) {
 
 }  // namespace
 
-void Fail(sqlite3* db, int code) {
-    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+void Fail(sqlite3* db, int code, const std::string& file) {
+    const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
     throw pavona::Error("Die Wertungslisten-Datenbank " +
-                        base::Quoted(file != nullptr ? file : "") +
-                        " ist nicht nutzbar: " + Reason(code));
+                        base::Quoted(name != nullptr && name[0] != '\0' ? name : file) +
+                        " ist nicht nutzbar: " + Reason(db, code));
+}
+
+Transaction::Transaction(sqlite3* db) : db_(db) {
+    Execute(db, "BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::Commit() {
+    Execute(db_, "COMMIT");
+    open_ = false;
 }
 
 void Execute(sqlite3* db, const char* text) {

@@ -39,8 +39,27 @@ class Statement {
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Throws the Error for an SQLite result code, naming the database file.
-[[noreturn]] void Fail(sqlite3* db, int code);
+// Throws the Error for an SQLite result code, naming the database file (the connection's, or
+// file where the connection has none yet).
+[[noreturn]] void Fail(sqlite3* db, int code, const std::string& file = {});
 void Execute(sqlite3* db, const char* text);
+inline void Execute(sqlite3* db, const std::string& text) {
+    Execute(db, text.c_str());
+}
+
+// One write transaction (BEGIN IMMEDIATE): rolled back when it ends without Commit, so that an
+// error or exception leaves the database as it was.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+  private:
+    sqlite3* db_;
+    bool open_ = true;
+};
 
 }  // namespace pavona::lists::sql

@@ -1,10 +1,14 @@
 #include "tournament/ListFill.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 
 #include "base/Errors.h"
+#include "base/Numbers.h"
 #include "engine/Errors.h"
 #include "lists/Database.h"
+#include "lists/ListChoice.h"
 #include "lists/Match.h"
 
 namespace pavona::tournament {
@@ -84,6 +88,21 @@ std::string NationalId(const TrfFile& trf, int startNumber) {
     return "";
 }
 
+// The day of the first round: the earliest round date, else the start day; empty: none known.
+std::string FirstRound(const TrfFile& trf) {
+    std::optional<Date> first;
+    for (const Date& d : trf.roundDates) {
+        if (!first ||
+            std::tie(d.year, d.month, d.day) < std::tie(first->year, first->month, first->day)) {
+            first = d;
+        }
+    }
+    if (!first) {
+        first = trf.startDay;
+    }
+    return first ? IsoDate(*first) : "";
+}
+
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string text;
     for (const auto& t : texts) {
@@ -95,8 +114,7 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 }  // namespace
 
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled,
-                       [[maybe_unused]] const std::optional<Date>& snapshot) {
+                       AssembledTournament& assembled, const std::optional<Date>& snapshot) {
     ListFill fill;
     const bool given = !path.empty();
     const std::filesystem::path file = given ? path : lists::DefaultDatabasePath();
@@ -104,7 +122,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     if (!given && !std::filesystem::exists(file, error)) {
         return fill;
     }
-    const Database db = [&] {
+    Database db = [&] {
         try {
             return Database(file, Database::Mode::ReadOnly);
         } catch (const Error& e) {
@@ -118,11 +136,11 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     const bool fide = Info(rules).fideRatings;
     const RatingSystem source = fide ? RatingSystem::Fide : RatingSystem::Dwz;
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
-    const auto lists = db.Status();
-    const auto list = std::find_if(lists.begin(), lists.end(), [&](const ListInfo& l) {
-        return l.source == source && l.kind.find("Vereinsliste") == std::string::npos;
-    });
-    if (list == lists.end()) {
+    // The list that counts: the latest from before the first round, or the one asked for.
+    const std::string firstRound = FirstRound(trf);
+    const lists::SnapshotChoice choice =
+        lists::ChooseSnapshot(db, source, firstRound, snapshot ? IsoDate(*snapshot) : "");
+    if (!choice.snapshot) {
         if (given) {
             fill.notices.push_back("Die Datenbank " + base::Quoted(file.string()) +
                                    " enthält keine " + listName +
@@ -131,6 +149,9 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         }
         return fill;
     }
+    db.Use(*choice.snapshot);
+    const ListInfo* list = &*choice.snapshot;
+    std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
     std::vector<std::string> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
@@ -147,6 +168,11 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             case ListMatch::Outcome::Found:
                 if (Take(match.player, needs, fide, p, s)) {
                     ++fill.players;
+                    const bool rating = fide ? s.fideRating == kList : s.dwz == kList;
+                    if (choice.notBefore && rating &&
+                        lists::MayHoldTournament(match.player, firstRound)) {
+                        later.emplace_back(p.startNumber, p.name);
+                    }
                 }
                 break;
             case ListMatch::Outcome::NotFound:
@@ -164,6 +190,9 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             }
         }
     }
+    if (!later.empty()) {
+        fill.notices.push_back(lists::LaterListNotice(*list, later));
+    }
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
                                std::to_string(notFound.size()) +
@@ -179,6 +208,43 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             listName + " vom " + lists::GermanDate(list->listDate) + " (" + list->fileName + ")";
     }
     return fill;
+}
+
+std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+                                              const AssembledTournament& assembled,
+                                              const std::optional<Date>& snapshot) {
+    const Tournament& t = assembled.tournament;
+    std::vector<ListIdentity> identities(t.players.size());
+    const std::filesystem::path file = path.empty() ? lists::DefaultDatabasePath() : path;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return identities;
+    }
+    Database db(file, Database::Mode::ReadOnly);
+    const lists::SnapshotChoice choice = lists::ChooseSnapshot(
+        db, RatingSystem::Dwz, FirstRound(trf), snapshot ? IsoDate(*snapshot) : "");
+    if (!choice.snapshot) {
+        return identities;
+    }
+    db.Use(*choice.snapshot);
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        const TournamentPlayer& p = t.players[i];
+        const ListMatch match = lists::MatchPlayer(
+            db, RatingSystem::Dwz,
+            Wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear});
+        if (match.outcome != ListMatch::Outcome::Found) {
+            continue;
+        }
+        ListIdentity& id = identities[i];
+        id.dsbId = match.player.personId;
+        id.vkz = match.player.clubCode;
+        const auto number = base::ParseWhole(match.player.membership);
+        if (number && *number >= 1 && *number <= 99999) {
+            id.clubNumber = number;
+        }
+        id.club = match.player.club;
+    }
+    return identities;
 }
 
 }  // namespace pavona::tournament

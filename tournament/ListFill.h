@@ -25,11 +25,29 @@ struct ListFill {
 // ValueSource::List. An empty path is the default database, and then a missing database or list
 // is no error; a path given must hold the list the rules need. Players are matched by
 // MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
-// value are looked up. Throws Error for a database that cannot be read. snapshot names the list
-// of a day where the database keeps several; it keeps one per rating system so far, and that one
-// is taken.
+// value are looked up. Throws Error for a database that cannot be read. The list that counts is
+// the latest snapshot dated before the first round (lists::ChooseSnapshot), or the one of the day
+// snapshot names (Error where there is none); from a later one each player whose rating may
+// already hold the tournament is named in a notice.
 ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
                        AssembledTournament& assembled,
                        const std::optional<Date>& snapshot = std::nullopt);
+
+// Who a tournament's players are in the DWZ list, for the federation's tournament report: the
+// person's ID, club code, membership number and club, where a player is found.
+struct ListIdentity {
+    std::string dsbId;  // the person's ID, "NU4005017"
+    std::string vkz;    // "C0327"
+    std::optional<int> clubNumber;
+    std::string club;
+};
+
+// One entry per player (empty where the list has him not, or more than once), from the DWZ
+// list's snapshot FillFromLists takes, matched as it matches. An empty path is the default
+// database; without a database or a DWZ list the entries stay empty. Throws Error for a database
+// that cannot be read or a snapshot asked for that is not there.
+std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+                                              const AssembledTournament& assembled,
+                                              const std::optional<Date>& snapshot = std::nullopt);
 
 }  // namespace pavona::tournament

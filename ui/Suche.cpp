@@ -454,7 +454,10 @@ void TSpielerSuche::Import(const QString& file) {
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.show();
-    const bool imported = lists_->Import(file, [&progress](double share) {
+    const bool imported = lists_->Import(file, [&progress](double share, const QString& phase) {
+        // After the reading the bar is full and the label says what is done meanwhile.
+        progress.setLabelText(phase.isEmpty() ? QStringLiteral("Die Liste wird eingelesen …")
+                                              : phase);
         progress.setValue(static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * 1000)));
         QCoreApplication::processEvents();
         return !progress.wasCanceled();

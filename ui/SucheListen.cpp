@@ -57,8 +57,8 @@ class DatabaseLists : public RatingLists {
         if (!db_ && !std::filesystem::exists(path_, error)) {
             return false;
         }
-        for (const pavona::lists::ListInfo& list : Db().Status()) {
-            if (list.players > 0 && list.kind.find("Verein") == std::string::npos) {
+        for (const pavona::lists::ListInfo& list : Reader().Status()) {
+            if (list.players > 0 && list.IsPlayers()) {
                 return true;
             }
         }
@@ -67,10 +67,11 @@ class DatabaseLists : public RatingLists {
 
     std::vector<ListPlayer> Search(const QString& text, std::size_t limit) override {
         std::vector<ListPlayer> found;
-        if (!db_) {
+        std::error_code error;
+        if (!db_ && !std::filesystem::exists(path_, error)) {
             return found;
         }
-        const std::vector<pavona::lists::Player> players = db_->Search(ui::ToStd(text), limit);
+        const std::vector<pavona::lists::Player> players = Reader().Search(ui::ToStd(text), limit);
         found.reserve(players.size());
         for (const pavona::lists::Player& p : players) {
             found.push_back(FromList(p));
@@ -78,14 +79,21 @@ class DatabaseLists : public RatingLists {
         return found;
     }
 
-    bool Import(const QString& file, const std::function<bool(double)>& progress) override {
+    bool Import(const QString& file,
+                const std::function<bool(double, const QString&)>& progress) override {
         bool cancelled = false;
         try {
-            Db().Import(FilePath(file), [&](const pavona::lists::Progress& step) {
-                const double share = step.bytesTotal > 0 ? static_cast<double>(step.bytesRead) /
-                                                               static_cast<double>(step.bytesTotal)
-                                                         : 0.0;
-                cancelled = !progress(share);
+            // Written through a connection of its own; the reader then opens anew and reads
+            // the latest lists.
+            db_.reset();
+            Database writer(path_, Database::Mode::Create);
+            writer.Import(FilePath(file), [&](const pavona::lists::Progress& step) {
+                const double share =
+                    !step.phase.empty() ? 1.0
+                    : step.bytesTotal > 0
+                        ? static_cast<double>(step.bytesRead) / static_cast<double>(step.bytesTotal)
+                        : 0.0;
+                cancelled = !progress(share, ui::FromStd(step.phase));
                 return !cancelled;
             });
         } catch (const pavona::Error&) {
@@ -98,9 +106,10 @@ class DatabaseLists : public RatingLists {
     }
 
   private:
-    Database& Db() {
+    // Reading never writes: a shared database on a read-only mount is searched as well.
+    Database& Reader() {
         if (!db_) {
-            db_.emplace(path_, Database::Mode::Create);
+            db_.emplace(path_, Database::Mode::ReadOnly);
         }
         return *db_;
     }

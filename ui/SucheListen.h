@@ -30,9 +30,11 @@ class RatingLists {
     // The best matches of the typed name, best first, at most `limit`.
     virtual std::vector<ListPlayer> Search(const QString& text, std::size_t limit) = 0;
     // Imports a published list (its ZIP or the file in it). `progress` is told the share done,
-    // 0 to 1, and answers false to cancel. A cancelled or failed import leaves the lists as they
+    // 0 to 1, and after the reading what is done then ("Index wird aufgebaut …", else empty),
+    // and answers false to cancel. A cancelled or failed import leaves the lists as they
     // were. False when cancelled; a failure throws pavona::Error with its German message.
-    virtual bool Import(const QString& file, const std::function<bool(double)>& progress) = 0;
+    virtual bool Import(const QString& file,
+                        const std::function<bool(double, const QString&)>& progress) = 0;
 };
 
 // The database file the search opens; empty (the default) leaves the place to the lists

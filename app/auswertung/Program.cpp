@@ -96,6 +96,13 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             }
         } else if (arg == "--db") {
             o.databasePath = line.FileName("--db");
+        } else if (arg == "--liste-vom") {
+            const std::string_view value = line.Value<base::UsageError>("--liste-vom");
+            o.listDate = tournament::ParseDate(value);
+            if (!o.listDate) {
+                throw base::UsageError("--liste-vom braucht ein Datum wie 15.09.2026, nicht " +
+                                       base::Quoted(value));
+            }
         } else if (arg == "--players" || arg == "-p") {
             o.playersPath = std::string(line.Value<base::UsageError>("--players"));
         } else if (arg == "--absender") {
@@ -164,7 +171,7 @@ std::string HelpText() {
     return R"(Aufruf: pavona-auswertung TURNIER.trf|MELDUNG.xml [--players SPIELER.csv]
          [--rules auto|)" +
            RuleSetKeys("|") + R"(] [--lift] [--streng]
-         [--db DATEI | --ohne-liste]
+         [--db DATEI [--liste-vom DATUM] | --ohne-liste]
          [--format text|csv|json|dsb-xml] [--absender TEXT] [--turnier-uuid UUID]
          [-o DATEI]
 
@@ -185,6 +192,7 @@ Optionen:
                    der Standardfehlerausgabe, keine Ausgabe, Exit-Status 2
   --db DATEI       die Datenbank der Wertungslisten (Vorgabe: die von pavona-liste,
                    $XDG_DATA_HOME/pavona/wertungslisten.sqlite, wenn es sie gibt)
+  --liste-vom DATUM  die Wertungslisten vom DATUM (15.09.2026) statt der, die gilt
   --ohne-liste     keine Werte aus den Wertungslisten
   --format FORMAT  text (Vorgabe, Tabelle), csv (für Tabellenkalkulationen: ";",
                    Dezimalkomma, UTF-8 mit BOM), json (alle Zwischenwerte) oder dsb-xml
@@ -280,6 +288,12 @@ Die Wertungslisten (eingelesen mit pavona-liste):
   Namen und Geburtsjahr; ohne Geburtsjahr nicht über den Namen. Mehrere Vereinszeilen
   eines Spielers mit gleichen Werten gelten als einer; passen verschiedene Einträge, wird
   nichts übernommen. Nicht gefundene und mehrdeutige Spieler werden gemeldet.
+  Es gilt die jüngste Liste mit einem Stand vor der ersten Runde (das früheste Datum aus
+  132, sonst 042; ohne beide die jüngste). Gibt es nur spätere, gilt die jüngste, und die
+  Spieler, deren „Letzte Auswertung“ in der Woche der ersten Runde oder später liegt (oder
+  deren Liste keine Woche nennt, so die FIDE-Liste), nennt ein Hinweis: „DWZ aus der Liste
+  vom …: enthält vielleicht schon dieses Turnier“; mit --streng keine Auswertung. Der
+  Bericht nennt die Liste, aus der die Werte kommen.
 
 Hinweise (auf der Standardfehlerausgabe, je Art einmal, mit den betroffenen Spielern und
 dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --streng):
@@ -320,6 +334,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     evaluation.withLists = options.withLists;
     evaluation.database = options.databasePath;
     evaluation.strict = options.strict;
+    evaluation.listDate = options.listDate;
     // From the notices to the end of the output: a line when the evaluation takes long.
     std::optional<ProgressLine> progress;
     std::optional<tournament::DsbReport> report;
@@ -334,8 +349,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
             if (options.withLists) {
-                written.identities =
-                    tournament::IdentitiesFromLists(options.databasePath, e.file, e.assembled);
+                written.identities = tournament::IdentitiesFromLists(options.databasePath, e.file,
+                                                                     e.assembled, options.listDate);
             }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());

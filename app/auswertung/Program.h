@@ -17,9 +17,10 @@ struct Options {
     std::string playersPath;         // empty: none
     std::optional<RuleSetId> rules;  // none: "auto", by the last day
     bool lift = false;
-    bool strict = false;       // --streng: every notice refuses the evaluation
-    bool withLists = true;     // --ohne-liste: no values from the rating lists
-    std::string databasePath;  // --db; empty: the default database, where there is one
+    bool strict = false;           // --streng: every notice refuses the evaluation
+    bool withLists = true;         // --ohne-liste: no values from the rating lists
+    std::string databasePath;      // --db; empty: the default database, where there is one
+    std::optional<Date> listDate;  // --liste-vom: the lists' snapshot; none: the one that counts
     tournament::ReportFormat format = tournament::ReportFormat::Text;
     // --format dsb-xml: the federation's tournament report instead of the evaluation.
     bool dsbReport = false;

@@ -8,7 +8,7 @@
 #include "base/Errors.h"
 #include "base/Table.h"
 #include "base/Text.h"
-#include "lists/Readers.h"
+#include "lists/ListChoice.h"
 #include "pavona/Version.h"
 
 namespace pavona::liste {
@@ -95,8 +95,16 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
             }
         };
         if (p.source == lists::RatingSystem::Dwz) {
+            add("Person", p.personId);
             add("Verein", p.clubCode + (p.club.empty() ? "" : " " + p.club));
             add("Mitgliedsnummer", p.membership);
+            // A member of several clubs: every membership, the first as above.
+            for (std::size_t m = 1; m < p.memberships.size(); ++m) {
+                const lists::Membership& other = p.memberships[m];
+                add("Auch Mitglied", other.clubCode + "-" + other.membership +
+                                         (other.club.empty() ? "" : " " + other.club) +
+                                         (other.active ? "" : " (passiv)"));
+            }
             add("Spielernummer", p.federationId);
             add("DWZ", Number(p.dwz));
             add("Index", Number(p.index));
@@ -109,8 +117,11 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
         add("Geburtsjahr", Number(p.birthYear));
         add("FIDE-ID", p.fideId ? std::to_string(*p.fideId) : "");
         add("Elo", Number(p.elo));
+        add("Schnellschach", Number(p.rapid));
+        add("Blitz", Number(p.blitz));
         add("FIDE-K", Number(p.fideK));
         add("Titel", p.title);
+        add("Frauentitel", p.womenTitle);
         add("Land", p.federation);
         add("Kennzeichen", p.flags);
         for (const auto& [label, value] : fields) {
@@ -119,8 +130,21 @@ void Show(const Database& db, const std::string& id, std::ostream& out) {
     }
 }
 
+std::string Stand(const lists::ListInfo& l) {
+    const std::string date = lists::GermanDate(l.listDate);
+    switch (l.dateSource) {
+        case lists::DateSource::List:
+            return date;
+        case lists::DateSource::Given:
+            return date + " (--stand)";
+        case lists::DateSource::FileTime:
+            break;
+    }
+    return date + " (Dateidatum)";
+}
+
 void Status(const Database& db, std::ostream& out) {
-    const auto lists = db.Status();
+    const auto lists = db.Snapshots();
     out << "Datenbank: " << db.path().string() << '\n';
     if (lists.empty()) {
         out << "Noch keine Liste eingelesen.\n";
@@ -128,14 +152,55 @@ void Status(const Database& db, std::ostream& out) {
     }
     std::vector<std::vector<std::string>> rows = {
         {"Liste", "Stand", "Einträge", "Datei", "Eingelesen", "Prüfsumme"}};
+    bool fromFileTime = false;
     for (const auto& l : lists) {
         // "2026-06-03 18:04:11" as "03.06.2026 18:04:11"
         const std::string imported =
             lists::GermanDate(l.importedAt.substr(0, 10)) + l.importedAt.substr(10);
-        rows.push_back({l.kind, lists::GermanDate(l.listDate), Thousands(l.players), l.fileName,
-                        imported, l.fileHash});
+        rows.push_back({l.kind, Stand(l), Thousands(l.players), l.fileName, imported, l.fileHash});
+        fromFileTime = fromFileTime || l.dateSource == lists::DateSource::FileTime;
     }
     PrintTable(out, rows, {false, false, true, false, false, false});
+    if (fromFileTime) {
+        out << "(Dateidatum: die Datei nennt keinen Stand; es gilt ihr Änderungsdatum)\n";
+    }
+}
+
+// "dwz", "vereine", "fide" as the snapshots' keys.
+std::string KindKey(std::string_view word) {
+    if (word == "dwz" || word == "fide") {
+        return std::string(word);
+    }
+    if (word == "vereine") {
+        return "dwz-vereine";
+    }
+    return "";
+}
+
+void Remove(Database& db, const Options& options, std::ostream& out) {
+    lists::Removal removal;
+    removal.before = options.before;
+    for (const auto& argument : options.arguments) {
+        if (const std::string key = KindKey(argument); !key.empty() && removal.key.empty()) {
+            removal.key = key;
+        } else if (const auto date = lists::ParseDate(argument); date && removal.date.empty()) {
+            removal.date = *date;
+        } else {
+            throw UsageError("entferne nimmt eine Art (dwz, vereine, fide) und ein Datum, nicht " +
+                             Quoted(argument));
+        }
+    }
+    if (removal.key.empty() && removal.date.empty() && removal.before.empty()) {
+        throw UsageError("Zu entferne fehlt, welche Liste: eine Art, ein Datum oder --vor DATUM");
+    }
+    const auto removed = db.Remove(removal);
+    if (removed.empty()) {
+        out << "Keine Liste passt dazu; nichts entfernt.\n";
+    }
+    for (const auto& l : removed) {
+        out << "Entfernt: " << l.kind << " vom " << lists::GermanDate(l.listDate) << " ("
+            << Thousands(l.players) << " Einträge)\n";
+    }
 }
 
 // Where the date of an imported list comes from, for its line in the summary.
@@ -151,9 +216,12 @@ std::string DateOrigin(const lists::ListInfo& list) {
     return "Stand: Änderungsdatum der Datei";
 }
 
-void Import(Database& db, const std::vector<std::string>& files, const std::string& listDate,
-            std::ostream& out, std::ostream& err, bool terminal) {
-    for (const auto& file : files) {
+void Import(Database& db, const Options& options, std::ostream& out, std::ostream& err,
+            bool terminal) {
+    lists::ImportOptions importOptions;
+    importOptions.listDate = options.listDate;
+    importOptions.force = options.force;
+    for (const auto& file : options.arguments) {
         ProgressBar bar(err);
         const auto start = std::chrono::steady_clock::now();
         lists::ImportResult result;
@@ -163,7 +231,7 @@ void Import(Database& db, const std::vector<std::string>& files, const std::stri
                                    return bar.Update(p);
                                })
                                         : lists::ProgressCallback(),
-                               {listDate});
+                               importOptions);
         } catch (...) {
             bar.Finish();
             throw;
@@ -175,6 +243,10 @@ void Import(Database& db, const std::vector<std::string>& files, const std::stri
             out << list.kind << " vom " << lists::GermanDate(list.listDate) << ": "
                 << Thousands(list.players) << " Einträge aus " << list.fileName << " ("
                 << base::GermanNumber(seconds, 1) << " s; " << DateOrigin(list) << ")\n";
+            if (list.replaced) {
+                out << "  ersetzt die Liste desselben Stands aus " << list.replaced->first << " ("
+                    << Thousands(list.replaced->second) << " Einträge)\n";
+            }
             if (!list.ignoredColumns.empty()) {
                 std::string names;
                 for (const auto& column : list.ignoredColumns) {
@@ -205,12 +277,20 @@ ProgressBar::ProgressBar(std::ostream& err, std::function<Clock::time_point()> n
 
 bool ProgressBar::Update(const lists::Progress& progress) {
     const auto now = now_();
+    const bool newPhase = progress.phase != phase_;
+    phase_ = progress.phase;
     if (now - start_ < std::chrono::seconds(1) ||
-        (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100))) {
+        (drawn_ && !newPhase && now - lastDraw_ < std::chrono::milliseconds(100))) {
         return true;
     }
     lastDraw_ = now;
     drawn_ = true;
+    if (!progress.phase.empty()) {
+        // After the reading the share read says nothing: the bar says what is done instead.
+        err_ << "\r[" << std::string(30, '#') << "] 100 %  " << progress.phase
+             << std::string(20, ' ') << std::flush;
+        return true;
+    }
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double fraction = progress.bytesTotal == 0
                                 ? 0.0
@@ -250,9 +330,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         const std::string_view arg = line.Name();
         if (line.Positional()) {
             if (o.command.empty()) {
-                if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status") {
+                if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status" &&
+                    arg != "entferne") {
                     throw UsageError("Unbekannter Befehl " + Quoted(arg) +
-                                     "; möglich sind import, suche, zeige, status");
+                                     "; möglich sind import, suche, zeige, status, entferne");
                 }
                 o.command = std::string(arg);
             } else {
@@ -266,12 +347,21 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
             o.databasePath = line.FileName("--db");
         } else if (arg == "--stand") {
             const std::string_view value = line.Value<UsageError>("--stand");
-            const auto date = lists::IsoDate(value);
+            const auto date = lists::ParseDate(value);
             if (!date) {
                 throw UsageError("--stand braucht ein Datum wie 15.06.2026, nicht " +
                                  Quoted(value));
             }
             o.listDate = *date;
+        } else if (arg == "--erzwingen") {
+            o.force = true;
+        } else if (arg == "--vor") {
+            const std::string_view value = line.Value<UsageError>("--vor");
+            const auto date = lists::ParseDate(value);
+            if (!date) {
+                throw UsageError("--vor braucht ein Datum wie 15.09.2026, nicht " + Quoted(value));
+            }
+            o.before = *date;
         } else if (arg == "--anzahl" || arg == "-n") {
             const std::string text(line.Value<UsageError>("--anzahl"));
             std::size_t used = 0;
@@ -296,6 +386,15 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command.empty()) {
         throw UsageError("Der Befehl fehlt");
     }
+    if (!o.listDate.empty() && o.command != "import") {
+        throw UsageError("--stand gilt nur für import");
+    }
+    if (o.force && o.command != "import") {
+        throw UsageError("--erzwingen gilt nur für import");
+    }
+    if (!o.before.empty() && o.command != "entferne") {
+        throw UsageError("--vor gilt nur für entferne");
+    }
     if (o.command == "import" && o.arguments.empty()) {
         throw UsageError("Zu import fehlt die Datei");
     }
@@ -306,9 +405,6 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if ((o.command == "suche" || o.command == "zeige") && o.arguments.empty()) {
         throw UsageError(o.command == "suche" ? "Zu suche fehlt der Suchtext"
                                               : "Zu zeige fehlt die ID");
-    }
-    if (!o.listDate.empty() && o.command != "import") {
-        throw UsageError("--stand gilt nur für import");
     }
     if (o.command == "status" && !o.arguments.empty()) {
         throw UsageError("status nimmt keine Argumente");
@@ -322,18 +418,25 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
 std::string HelpText() {
     return R"(Aufruf: pavona-liste [--db DATEI] BEFEHL …
 
-Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank:
+Die Wertungslisten des Schachbunds (DWZ) und der FIDE in einer Datenbank, jede Liste
+mit ihrem Stand; Listen verschiedener Tage stehen nebeneinander:
 
-  pavona-liste import DATEI…     liest Listen ein und ersetzt die bisherige derselben Art
-  pavona-liste suche TEXT        sucht nach Namen, Verein-Mitgliedsnummer oder FIDE-ID
+  pavona-liste import DATEI…     liest Listen ein; eine Liste desselben Stands wird ersetzt
+  pavona-liste suche TEXT        sucht nach Namen, Verein-Mitgliedsnummer oder einer ID
   pavona-liste zeige ID          alles über eine Eintragung
-  pavona-liste status            welche Listen von wann mit wie vielen Einträgen
+  pavona-liste status            alle Listen mit Stand und Zahl der Einträge
+  pavona-liste entferne [ART] [DATUM] [--vor DATUM]
+                                 entfernt Listen: einer Art (dwz, vereine, fide), eines
+                                 Stands, oder alle mit einem Stand vor dem Datum
 
 Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
                    sonst ~/.local/share/pavona/wertungslisten.sqlite)
-  --stand DATUM    bei import: der Stand einer Liste ohne eigenen (TT.MM.JJJJ)
   -n, --anzahl N   höchstens N Treffer bei suche (Vorgabe 20)
+  --stand DATUM    import: der Stand einer Liste ohne eigenen (TT.MM.JJJJ)
+  --erzwingen      import: auch eine Liste, die weniger als halb so viele Einträge hat
+                   wie die letzte ihrer Art
+  --vor DATUM      entferne: alle Listen mit einem Stand vor DATUM (15.09.2026)
   --help           diese Hilfe
   --version        die Version
 
@@ -343,19 +446,30 @@ Codepage 850), jede Datei daraus auch einzeln; die älteren Listen („ZPS,Mgl-N
 „ID,VKZ,Mgl-Nr,…“, „ZPS,LV,Verband,Vereinname“); die FIDE-Liste als Text (Spalten
 aus der Kopfzeile) oder XML, jede auch als ZIP, wie veröffentlicht. Die Art wird an
 der ersten Zeile erkannt, die Spalten der CSV-Listen an ihren Titeln; unbekannte
-Spalten werden übergangen und genannt. Ein Import ersetzt die Liste derselben Art
-ganz oder gar nicht: bei einem Fehler oder Abbruch bleibt die bisherige vollständig.
-Als Stand der Liste gilt die Zeile „DWZ-Datenbank vom …“ im README des ZIP, sonst
---stand, sonst das Änderungsdatum der Datei (im ZIP: der Eintragung).
+Spalten werden übergangen und genannt. Ein Import gilt ganz oder gar nicht: bei
+einem Fehler oder Abbruch bleibt alles, wie es war. Eine Liste ohne Einträge wird
+abgelehnt, ebenso (ohne --erzwingen) eine, die weniger als halb so viele Einträge hat
+wie die bisherige desselben Stands oder sonst die letzte ihrer Art: sie ist eher ein
+abgebrochener Download als die Liste. Als Stand gilt die Zeile „DWZ-Datenbank vom …“
+im README des ZIP, sonst --stand, sonst das Änderungsdatum der Datei (im ZIP: das der
+Eintragung); status sagt das dann dazu. Ein Mitglied
+mehrerer Vereine ist ein Eintrag mit allen Mitgliedschaften, die aktive zuerst.
 Dauert ein Import länger als eine Sekunde, zeigt ein Balken auf dem Terminal den
-Fortschritt, die Spieler je Sekunde und die Restzeit.
+Fortschritt, die Spieler je Sekunde und die Restzeit, danach, was gerade geschieht.
+
+Suchen und Nachschlagen gelten der jüngsten Liste jeder Art und brauchen kein
+Schreibrecht (auch auf schreibgeschützten Verzeichnissen und vollen Platten).
 
 Suchen: „mül h“ findet „Müller, Hans“ und „Mueller, Heinz“: der Anfang des Nachnamens,
 dann der des Vornamens, ohne Rücksicht auf Groß- und Kleinschreibung, Leer- und
 Satzzeichen, mit ä = ae, ö = oe, ü = ue, ß = ss und ohne Akzente. Mit Komma
-(„van der Berg, J“) gilt alles vor dem Komma als Nachname. Genaue Nachnamen stehen vor
-längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Verein und
-die Mitgliedsnummer, eine Zahl die FIDE-ID und die Spielernummer des Schachbunds.
+(„van der Berg, J“) gilt alles vor dem Komma als Nachname. Ohne Komma findet die Suche
+auch mehrere Wörter als einen Nachnamen („van der Berg“, „Mueller Luedenscheidt“ für
+Müller-Lüdenscheidt), den Vornamen zuerst („Hans Müller“) und u für ü („Kruger“ für
+Krüger), jeweils nach den Treffern der Eingabe, wie sie dasteht. Genaue Nachnamen stehen
+vor längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Verein und
+die Mitgliedsnummer, eine wie NU4005017 die Person, eine Zahl die FIDE-ID und die
+Spielernummer des Schachbunds.
 
 Fehler stehen mit Datei, Zeile und Spalte auf der Standardfehlerausgabe; der
 Exit-Status ist dann 2.
@@ -372,7 +486,16 @@ void Run(const Options& options, std::ostream& out, std::ostream& err, bool term
                                            : std::filesystem::path(options.databasePath);
     if (options.command == "import") {
         Database db(path, Database::Mode::Create);
-        Import(db, options.arguments, options.listDate, out, err, terminal);
+        Import(db, options, out, err, terminal);
+        return;
+    }
+    if (options.command == "entferne") {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            Database(path, Database::Mode::ReadOnly);  // says that there is none
+        }
+        Database db(path, Database::Mode::Create);
+        Remove(db, options, out);
         return;
     }
     const Database db(path, Database::Mode::ReadOnly);

@@ -14,11 +14,13 @@
 namespace pavona::liste {
 
 struct Options {
-    std::string command;  // "import", "suche", "zeige", "status"
+    std::string command;  // "import", "suche", "zeige", "status", "entferne"
     std::vector<std::string> arguments;
     std::string databasePath;  // empty: the default
     std::size_t limit = 20;
     std::string listDate;  // import --stand: "2026-06-15" for a list that carries no date
+    bool force = false;    // import --erzwingen
+    std::string before;    // entferne --vor DATUM, "2026-06-01"
     bool help = false;
     bool version = false;
 };
@@ -45,6 +47,7 @@ class ProgressBar {
     std::function<Clock::time_point()> now_;
     Clock::time_point start_;
     Clock::time_point lastDraw_;
+    std::string phase_;
     bool drawn_ = false;
 };
 

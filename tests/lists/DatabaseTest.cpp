@@ -80,12 +80,13 @@ TEST_F(DatabaseTest, DwzListsOfBothVersionsAreSearchedByFoldedNamePrefixes) {
     EXPECT_EQ(db.Lookup("c0327-44").at(0).name, "Mueller, Heinz, Dr.");
     EXPECT_FALSE(db.Lookup("C0327-44").at(0).active);
 
-    // Version 2 replaces the list; the federation's player number finds the player.
+    // Version 2 of the same date replaces the list (forced: it is far smaller); the federation's
+    // player number finds the player.
     const auto v2 =
         scratch.Write("v2.csv", kDwzHeader2 +
                                     "10001,C0401,12,A,\"Kr\xC3\xBCger,Anna\",W,D,2001,202602,1720,"
                                     "20,,,,\n");
-    db.Import(v2);
+    db.Import(v2, {}, {.listDate = {}, .force = true});
     EXPECT_TRUE(db.Search("mül").empty());
     const auto anna = db.Search("10001");
     ASSERT_EQ(anna.size(), 1u);
@@ -342,7 +343,7 @@ TEST_F(DatabaseTest, ForeignAndNewerFilesAreRefusedUnchanged) {
     } catch (const Error& error) {
         EXPECT_NE(std::string(error.what())
                       .find("hat das Datenbankschema 9; dieses Programm "
-                            "kennt nur bis 1"),
+                            "kennt nur bis 2"),
                   std::string::npos)
             << error.what();
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "app/liste/Program.h"
@@ -89,14 +91,16 @@ TEST_F(ListeProgramTest, TheSummarySaysWhereTheDateCameFromAndNamesUnknownColumn
         "spieler.csv",
         lists::testing::kDwzToday17.substr(0, lists::testing::kDwzToday17.size() - 2) +
             ",Neu\r\nNU1,C0505,1,A,\"Ab,Cd\",M,D,1990,202611,1500,3,0,,0,,Cd,Ab,x\r\n");
-    const auto given = Call({"--db", db, "import", "--stand", "1.6.2026", csv.string()});
+    // One player beside 400: only forced.
+    const auto given =
+        Call({"--db", db, "import", "--erzwingen", "--stand", "1.6.2026", csv.string()});
     EXPECT_EQ(given.status, 0) << given.err;
     EXPECT_TRUE(Contains(given.out, "DWZ-Spielerliste vom 01.06.2026: 1 Einträge aus spieler.csv"))
         << given.out;
     EXPECT_TRUE(
         Contains(given.out, "Stand nach --stand)\n  Unbekannte Spalten übergangen: „Neu“\n"))
         << given.out;
-    EXPECT_TRUE(Contains(Call({"--db", db, "import", csv.string()}).out,
+    EXPECT_TRUE(Contains(Call({"--db", db, "import", "--erzwingen", csv.string()}).out,
                          "Stand: Änderungsdatum der Datei"));
     for (const auto& words : std::vector<std::vector<std::string>>{
              {"--db", db, "import", "--stand", "31.06.2026", csv.string()},
@@ -177,6 +181,72 @@ TEST_F(ListeProgramTest, AReadOnlyDatabaseIsSearchedButNotWritten) {
     EXPECT_EQ(Call({"--db", db, "status"}).out, before);
 }
 
+TEST_F(ListeProgramTest, DatedListsStandSideBySideAndAreRemovedByDateOrKind) {
+    const auto dated = [&](const std::string& name, const std::string& bytes, int year, int month) {
+        const auto path = scratch.Write(name, bytes);
+        std::tm day{};
+        day.tm_year = year - 1900;
+        day.tm_mon = month - 1;
+        day.tm_mday = 1;
+        day.tm_hour = 12;
+        const timespec times[2] = {{std::mktime(&day), 0}, {std::mktime(&day), 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        return path.string();
+    };
+    std::string rows;
+    for (int i = 1; i <= 4; ++i) {
+        rows += "C0327," + std::to_string(i) + ",A,\"Roth,Eva" + std::to_string(i) +
+                "\",W,D,1990,,1600,5,,,,\r\n";
+    }
+    const std::string header = lists::testing::kDwzHeader1;
+    ASSERT_EQ(Call({"--db", db, "import", dated("jan.csv", header + rows, 2026, 1)}).status, 0);
+    ASSERT_EQ(Call({"--db", db, "import", dated("jun.csv", header + rows, 2026, 6)}).status, 0);
+    const auto status = Call({"--db", db, "status"});
+    EXPECT_TRUE(Contains(status.out, "01.06.2026 (Dateidatum)         4  jun.csv")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "01.01.2026 (Dateidatum)         4  jan.csv")) << status.out;
+    EXPECT_TRUE(Contains(status.out, "es gilt ihr Änderungsdatum")) << status.out;
+
+    // The same day again replaces that list and says so.
+    const auto again = Call({"--db", db, "import", dated("jun2.csv", header + rows, 2026, 6)});
+    EXPECT_TRUE(
+        Contains(again.out, "\n  ersetzt die Liste desselben Stands aus jun.csv (4 Einträge)\n"))
+        << again.out;
+    const std::string held = Call({"--db", db, "status"}).out;
+    EXPECT_TRUE(Contains(held, "jun2.csv")) << held;
+
+    const auto empty = Call({"--db", db, "import", dated("leer.csv", header, 2026, 7)});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err,
+              "pavona-liste: Die Liste „leer.csv“ enthält keine Spieler; die bisherige Liste "
+              "bleibt\n");
+    const auto small = dated("klein.csv", header + rows.substr(0, rows.find('\n') + 1), 2026, 7);
+    EXPECT_TRUE(Contains(Call({"--db", db, "import", small}).err, "mit --erzwingen"));
+    EXPECT_EQ(Call({"--db", db, "status"}).out, held);
+    EXPECT_EQ(Call({"--db", db, "import", "--erzwingen", small}).status, 0);
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } removals[] = {
+        {{"entferne", "--vor", "01.01.2020"}, "Keine Liste passt dazu; nichts entfernt.\n"},
+        {{"entferne", "dwz", "01.01.2026"},
+         "Entfernt: DWZ-Spielerliste Version 1 vom 01.01.2026 (4 Einträge)\n"},
+        {{"entferne", "--vor", "2026-07-01"},
+         "Entfernt: DWZ-Spielerliste Version 1 vom 01.06.2026 (4 Einträge)\n"},
+        {{"entferne", "dwz"}, "Entfernt: DWZ-Spielerliste Version 1 vom 01.07.2026 (1 Einträge)\n"},
+    };
+    for (const auto& r : removals) {
+        std::vector<std::string> arguments = {"--db", db};
+        arguments.insert(arguments.end(), r.arguments.begin(), r.arguments.end());
+        const auto result = Call(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, r.out);
+    }
+    EXPECT_TRUE(Contains(Call({"--db", db, "entferne"}).err, "Zu entferne fehlt, welche Liste"));
+    EXPECT_TRUE(Contains(Call({"--db", db, "entferne", "morgen"}).err, "nicht „morgen“"));
+    EXPECT_TRUE(Contains(Call({"--db", db, "status"}).out, "Noch keine Liste eingelesen."));
+}
+
 TEST(ListeProgram, HelpVersionAndTheDefaultDatabase) {
     const auto help = Call({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -199,18 +269,26 @@ TEST(ProgressBar, AppearsAfterOneSecondWithRateAndTimeLeft) {
     std::ostringstream err;
     ProgressBar bar(err, [&] { return now; });
     now += std::chrono::milliseconds(900);
-    EXPECT_TRUE(bar.Update({100, 1000, 50000}));
+    EXPECT_TRUE(bar.Update({100, 1000, 50000, {}}));
     EXPECT_EQ(err.str(), "");
     now += std::chrono::milliseconds(1100);  // 2 s: a quarter read
-    EXPECT_TRUE(bar.Update({250, 1000, 300000}));
+    EXPECT_TRUE(bar.Update({250, 1000, 300000, {}}));
     EXPECT_EQ(err.str(),
               "\r[#######-----------------------]  25 %  150.000 Spieler/s  noch 0:06   ");
     now += std::chrono::milliseconds(50);  // not again within a tenth of a second
-    bar.Update({260, 1000, 310000});
+    bar.Update({260, 1000, 310000, {}});
     bar.Finish();
     const std::string text = err.str();
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1);
+
+    // After the reading the bar says what is done, at once when that changes.
+    std::ostringstream phases;
+    ProgressBar second(phases, [&] { return now; });
+    now += std::chrono::seconds(2);
+    second.Update({1000, 1000, 300000, "Index wird aufgebaut …"});
+    EXPECT_EQ(phases.str(), "\r[##############################] 100 %  Index wird aufgebaut …" +
+                                std::string(20, ' '));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // pavona-auswertung with the rating lists: the README's example tournament from its TRF alone
 // and a small DWZ list of its players, the files' values before the list's, the players the
 // list does not settle.
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -169,6 +171,90 @@ TEST_F(TournamentFillTest, TheOutputNeverReplacesTheDatabase) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(read(db), before);
     EXPECT_EQ(read(fallback), before);
+}
+
+// The example's players file (today's layout) with each player's DWZ raised by delta and his last
+// evaluation in the week given (the first rows; the others keep theirs, week 5).
+std::string ExampleListChanged(int delta, const std::vector<int>& weeks) {
+    archive* zip = archive_read_new();
+    archive_read_support_format_zip(zip);
+    archive_read_open_filename(zip, (kDocs + "/stadtmeisterschaft-2026-dwz.zip").c_str(), 65536);
+    std::string bytes;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(zip, &entry) == ARCHIVE_OK) {
+        if (std::string(archive_entry_pathname(entry)) == "spieler.csv") {
+            bytes.resize(static_cast<std::size_t>(archive_entry_size(entry)));
+            archive_read_data(zip, bytes.data(), bytes.size());
+        }
+    }
+    archive_read_free(zip);
+    std::istringstream in(bytes);
+    std::string line;
+    std::getline(in, line);
+    std::string list = line + "\n";
+    for (std::size_t row = 0; std::getline(in, line); ++row) {
+        std::vector<std::string> f;
+        bool quoted = false;
+        f.emplace_back();
+        for (const char c : line) {
+            if (c == ',' && !quoted) {
+                f.emplace_back();
+                continue;
+            }
+            quoted = c == '"' ? !quoted : quoted;
+            if (c != '\r') {
+                f.back() += c;
+            }
+        }
+        if (row < weeks.size()) {
+            f[8] = std::to_string(weeks[row]);
+        }
+        if (!f[9].empty()) {
+            f[9] = std::to_string(std::stoi(f[9]) + delta);
+        }
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            list += (i == 0 ? "" : ",") + f[i];
+        }
+        list += "\n";
+    }
+    return list;
+}
+
+TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNamed) {
+    // The tournament's first round is on 26 June 2026, in week 26.
+    Database(db).Import(scratch.Write("juni.csv", ExampleListChanged(0, {})), {},
+                        {.listDate = "2026-06-01", .force = false});
+    Database(db).Import(scratch.Write("juli.csv", ExampleListChanged(5, {202626, 202627})), {},
+                        {.listDate = "2026-07-01", .force = false});
+    const auto before = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(Contains(before.out, " 1  Lindner, Jonas    2268°")) << before.out;
+    EXPECT_TRUE(Contains(before.out, "aus der DWZ-Liste vom 01.06.2026 (juni.csv)")) << before.out;
+    EXPECT_EQ(before.err, "");
+
+    const std::string notice =
+        "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
+        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+    const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;
+    EXPECT_TRUE(Contains(chosen.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(chosen.err, notice);
+    const auto strict = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026", "--streng"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.out, "");
+
+    const auto missing = Evaluate({kTrf, "--db", db, "--liste-vom", "02.02.2026"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(Contains(missing.err, "Eine DWZ-Liste vom 02.02.2026 gibt es in der Datenbank"))
+        << missing.err;
+
+    // With only the later list that one counts, with the same notice.
+    Database(db).Remove({.key = "dwz", .date = "2026-06-01", .before = ""});
+    const auto later = Evaluate({kTrf, "--db", db});
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_TRUE(Contains(later.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
+    EXPECT_EQ(later.err, notice);
 }
 
 }  // namespace

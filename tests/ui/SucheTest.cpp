@@ -438,4 +438,28 @@ TEST_F(SearchTest, ACancelledImportLeavesTheOldList) {
     EXPECT_EQ(Names(), QStringList({"Müller, Anna", "Müller, Hans", "Muellner, Karl"}));
 }
 
+TEST_F(SearchTest, TheImportWindowSaysWhatItDoesAfterTheReading) {
+    PressF3();
+    const QString file = WriteFile(QStringLiteral("gross.csv"), ManyPlayers(5000));
+    QTimer watch;
+    QStringList labels;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress != nullptr && (labels.isEmpty() || labels.back() != progress->labelText())) {
+            labels.push_back(progress->labelText());
+        }
+    });
+    AnswerModal<QFileDialog>([] { QTest::mouseClick(Dialog()->ImportButton, Qt::LeftButton); },
+                             [&](QFileDialog* chooser) {
+                                 chooser->selectFile(file);
+                                 watch.start(0);
+                                 static_cast<QDialog*>(chooser)->accept();
+                             });
+    watch.stop();
+    EXPECT_TRUE(errors.empty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Index wird aufgebaut …")))
+        << labels.join(" | ").toStdString();
+    EXPECT_EQ(labels.front(), QStringLiteral("Die Liste wird eingelesen …"));
+}
+
 }  // namespace

@@ -494,7 +494,7 @@ class TurnierListsTest : public TurnierTest {
               "C0327,1051,A,\"J\xE4ger,Emil\",M,D,2015,202604,1402,2,,,,\r\n"
               "C0508,0100,A,\"J\xE4ger,Emil\",M,D,2015,202601,1755,80,,,,\r\n");
         pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
-        db.Import(Path("dwz.csv").toStdString());
+        db.Import(Path("dwz.csv").toStdString(), {}, {.listDate = "2026-01-01", .force = false});
     }
 };
 
