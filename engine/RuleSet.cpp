@@ -125,6 +125,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "Nur bei Spielern bis 25 Jahre\roder mit weniger als 6 Turnieren\r"
                            "ist eine Korrektur notwendig.\rWird der Entwicklungskoeffizient\r"
                            "rot angezeigt, ist eine ent-\rsprechende Korrektur aktiv.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = true,
         .federation = nullptr,
         .evaluatePlayer = &EvaluateClassicPlayer,
         .evaluateTournament = &EvaluateClassicTournament,
@@ -160,6 +163,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "5 × Index und 30, mit Bremszuschlag\r"
                            "150. Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = true,
         .federation = &federation::kWoBis2026,
         .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
@@ -195,6 +201,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "unter 1600; höchstens 80.\r"
                            "Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
+        .lift = &federation::LiftRating,
+        .liftListsBefore = 20260701,
+        .earlierScale = false,
         .federation = &federation::kWo2026,
         .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
@@ -229,6 +238,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "2400, sonst 20; K mal Partien\r"
                            "höchstens 700. Neu in der Liste\r"
                            "(K 40): von Hand. Rot: von Hand.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = false,
         .federation = nullptr,
         .evaluatePlayer = &EvaluateFideRow,
         .evaluateTournament = &EvaluateFideTournament,

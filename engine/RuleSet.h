@@ -66,6 +66,14 @@ struct RuleSetInfo {
     // The coefficient's hint in the main window.
     std::string_view coefficientHint;
 
+    // The 2026 reclassification of the scale: a rating from before it is lifted once when it
+    // enters an evaluation by a set that has the lift (none: the set lifts nothing). Ratings
+    // from a list dated before liftListsBefore (yyyymmdd) and results of a set on the earlier
+    // scale are from before it.
+    int (*lift)(int);
+    int liftListsBefore;
+    bool earlierScale;
+
     // The federation's arithmetic of the set, or none (Klassisch and FIDE have their own).
     const federation::Rules* federation;
     // The evaluations, reached through EvaluatePlayer and EvaluateTournament.

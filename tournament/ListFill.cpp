@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "base/Numbers.h"
 #include "engine/Errors.h"
+#include "lists/Club.h"
 #include "lists/Database.h"
 #include "lists/ListChoice.h"
 #include "lists/Match.h"
@@ -23,6 +24,11 @@ using lists::Wanted;
 namespace {
 
 constexpr auto kList = ValueSource::List;
+
+// "SK Musterstadt 1920 (M0101)": his first membership, the active one before a passive one.
+std::string ClubOf(const Player& entry) {
+    return entry.memberships.empty() ? entry.clubCode : lists::ClubText(entry.memberships.front());
+}
 
 // What a player lacks that the list can give.
 struct Needs {
@@ -155,15 +161,23 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
     std::vector<std::string> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
+    fill.clubs.assign(t.players.size(), std::string());
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         TournamentPlayer& p = t.players[i];
         PlayerSources& s = assembled.sources[i];
         const Needs needs = NeedsOf(s, fide);
-        if (!needs.any()) {
+        // Under the DWZ rules every player is looked up, for his club.
+        if (!needs.any() && fide) {
             continue;
         }
         const Wanted wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
         const ListMatch match = lists::MatchPlayer(db, source, wanted);
+        if (!fide && match.outcome == ListMatch::Outcome::Found) {
+            fill.clubs[i] = ClubOf(match.player);
+        }
+        if (!needs.any()) {
+            continue;
+        }
         switch (match.outcome) {
             case ListMatch::Outcome::Found:
                 if (Take(match.player, needs, fide, p, s)) {

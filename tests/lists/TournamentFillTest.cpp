@@ -12,6 +12,7 @@
 #include "app/auswertung/Program.h"
 #include "lists/Database.h"
 #include "tests/lists/ListFiles.h"
+#include "tournament/Evaluation.h"
 
 namespace pavona::lists {
 namespace {
@@ -255,6 +256,23 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
     ASSERT_EQ(later.status, 0) << later.err;
     EXPECT_TRUE(Contains(later.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
     EXPECT_EQ(later.err, notice);
+}
+
+// The club of every player the DWZ list matches, also of one whose values all come from the
+// files, for the tournament window's detail.
+TEST_F(TournamentFillTest, EveryMatchedPlayerHasHisClub) {
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
+    tournament::EvaluationOptions options;
+    options.database = db;
+    const tournament::Evaluation e =
+        tournament::EvaluateFiles(kTrf, kDocs + "/stadtmeisterschaft-2026-spieler.csv", options);
+    const auto& players = e.assembled.tournament.players;
+    ASSERT_EQ(e.fromLists.clubs.size(), players.size());
+    ASSERT_EQ(players[0].name, "Lindner, Jonas");
+    EXPECT_EQ(e.fromLists.players, 0);  // the files give all his values
+    EXPECT_EQ(e.fromLists.clubs[0], "SK Musterstadt 1920 (M0101)");
+    // Wagner, a member of two clubs: his active membership.
+    EXPECT_EQ(e.fromLists.clubs[5], "Schachfreunde Beispielhausen (M0103)");
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ QString PlayerHtml(const Session& session, std::size_t i) {
                   : QStringLiteral("ohne Geburtsjahr (als Erwachsener gewertet)"));
     facts << QStringLiteral("%1 aus %2 Partien").arg(Points(r.points)).arg(r.games);
     html += QStringLiteral("<p>%1</p>").arg(facts.join(QStringLiteral(" · ")));
+    if (const std::string club = session.ClubOf(i); !club.empty()) {
+        html += QStringLiteral("<p>Verein laut DWZ-Liste: %1</p>").arg(Escaped(club));
+    }
 
     QStringList values;
     if (tr.oldRating) {

@@ -156,6 +156,7 @@ void Session::Take(pavona::tournament::Evaluation evaluation) {
     result_ = std::move(evaluation.result);
     unsaved_ = false;
     list_.clear();
+    clubs_.clear();
     Forecasts();
 }
 
@@ -322,6 +323,7 @@ pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path&
         unsaved_ = true;
         list_ = fill.list;
     }
+    clubs_ = fill.clubs;
     return fill;
 }
 

@@ -58,6 +58,10 @@ class Session {
     // last day (rulesMessage then says so).
     const std::optional<RuleSetId>& rulesByDate() const { return rulesByDate_; }
     const std::string& rulesMessage() const { return rulesMessage_; }
+    // The player's club where the DWZ list matched him in the last FillFromLists; empty else.
+    std::string ClubOf(std::size_t player) const {
+        return player < clubs_.size() ? clubs_[player] : std::string();
+    }
     RuleSetId rules() const { return rules_; }
     bool lift() const { return lift_; }
     void SetRules(RuleSetId rules);
@@ -126,7 +130,8 @@ class Session {
     pavona::tournament::AssembledTournament current_;   // with the edits
     // Edited or RatingList where the window set a value; None where the files' value holds.
     std::vector<std::array<CellSource, kFields>> set_;
-    std::string list_;  // the rating list values came from, for the outputs
+    std::string list_;                // the rating list values came from, for the outputs
+    std::vector<std::string> clubs_;  // per player, from the lists (tournament::ListFill::clubs)
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;
     RuleSetId rules_ = RuleSetId::Wo2026;

@@ -518,6 +518,16 @@ TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     EXPECT_EQ(Model().data(Model().index(nowak, C::Dwz), Qt::ToolTipRole).toString(),
               QStringLiteral("aus der Wertungsliste"));
     EXPECT_EQ(Cell(jaeger, C::Dwz), QString());
+    // The detail names the club the list gives; none where two entries fit.
+    QTableView* table = window->table();
+    auto* sorted = qobject_cast<QSortFilterProxyModel*>(table->model());
+    const auto detail = [&](int row) {
+        table->setCurrentIndex(sorted->mapFromSource(Model().index(row, C::Name)));
+        return window->detail()->toPlainText();
+    };
+    EXPECT_TRUE(detail(lindner).contains(QStringLiteral("Verein laut DWZ-Liste: C0327")))
+        << detail(lindner).toStdString();
+    EXPECT_FALSE(detail(jaeger).contains(QStringLiteral("Verein laut")));
     // pavona-auswertung takes the same from the same database.
     EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
               Run({Trf(), QStringLiteral("--format=json")}));
