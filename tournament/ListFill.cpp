@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/Errors.h"
+#include "base/Numbers.h"
 #include "engine/Errors.h"
 #include "lists/Club.h"
 #include "lists/Database.h"
@@ -221,6 +222,43 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             listName + " vom " + lists::GermanDate(list->listDate) + " (" + list->fileName + ")";
     }
     return fill;
+}
+
+std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+                                              const AssembledTournament& assembled,
+                                              const std::optional<Date>& snapshot) {
+    const Tournament& t = assembled.tournament;
+    std::vector<ListIdentity> identities(t.players.size());
+    const std::filesystem::path file = path.empty() ? lists::DefaultDatabasePath() : path;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return identities;
+    }
+    Database db(file, Database::Mode::ReadOnly);
+    const lists::SnapshotChoice choice = lists::ChooseSnapshot(
+        db, RatingSystem::Dwz, FirstRound(trf), snapshot ? IsoDate(*snapshot) : "");
+    if (!choice.snapshot) {
+        return identities;
+    }
+    db.Use(*choice.snapshot);
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        const TournamentPlayer& p = t.players[i];
+        const ListMatch match = lists::MatchPlayer(
+            db, RatingSystem::Dwz,
+            Wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear});
+        if (match.outcome != ListMatch::Outcome::Found) {
+            continue;
+        }
+        ListIdentity& id = identities[i];
+        id.dsbId = match.player.personId;
+        id.vkz = match.player.clubCode;
+        const auto number = base::ParseWhole(match.player.membership);
+        if (number && *number >= 1 && *number <= 99999) {
+            id.clubNumber = number;
+        }
+        id.club = match.player.club;
+    }
+    return identities;
 }
 
 }  // namespace pavona::tournament

@@ -37,4 +37,21 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
                        AssembledTournament& assembled,
                        const std::optional<Date>& snapshot = std::nullopt);
 
+// Who a tournament's players are in the DWZ list, for the federation's tournament report: the
+// person's ID, club code, membership number and club, where a player is found.
+struct ListIdentity {
+    std::string dsbId;  // the person's ID, "NU4005017"
+    std::string vkz;    // "C0327"
+    std::optional<int> clubNumber;
+    std::string club;
+};
+
+// One entry per player (empty where the list has him not, or more than once), from the DWZ
+// list's snapshot FillFromLists takes, matched as it matches. An empty path is the default
+// database; without a database or a DWZ list the entries stay empty. Throws Error for a database
+// that cannot be read or a snapshot asked for that is not there.
+std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+                                              const AssembledTournament& assembled,
+                                              const std::optional<Date>& snapshot = std::nullopt);
+
 }  // namespace pavona::tournament

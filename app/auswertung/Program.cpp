@@ -353,8 +353,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
             if (options.withLists) {
-                written.identities =
-                    tournament::IdentitiesFromLists(options.databasePath, e.file, e.assembled);
+                written.identities = tournament::IdentitiesFromLists(options.databasePath, e.file,
+                                                                     e.assembled, options.listDate);
             }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());
