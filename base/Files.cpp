@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 
@@ -139,6 +140,18 @@ std::string BaseName(const std::string& path) {
 std::string Directory(const std::string& path) {
     const std::string prefix = Prefix(path);
     return prefix.empty() ? "." : prefix;
+}
+
+std::filesystem::path DataDirectory() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (data != nullptr && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
+    }
+    return base / "pavona";
 }
 
 std::optional<std::string> LinkTarget(const std::string& path) {

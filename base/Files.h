@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ std::string Directory(const std::string& path);
 // The file that a chain of symbolic links ends in, each link read relative to its own
 // directory; the end need not exist. Nothing for a loop or an unreadable link.
 std::optional<std::string> LinkTarget(const std::string& path);
+
+// Where the programs keep their data: $XDG_DATA_HOME/pavona when XDG_DATA_HOME is an absolute
+// path, else ~/.local/share/pavona.
+std::filesystem::path DataDirectory();
 
 // ---- Replacing
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "base/Errors.h"
+#include "base/Files.h"
 #include "base/Text.h"
 #include "lists/Input.h"
 #include "lists/Pipeline.h"
@@ -329,15 +330,7 @@ std::string GermanDate(std::string_view iso) {
 }
 
 std::filesystem::path DefaultDatabasePath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
-    }
-    return base / "pavona" / "wertungslisten.sqlite";
+    return base::DataDirectory() / "wertungslisten.sqlite";
 }
 
 struct Database::Impl {

@@ -97,15 +97,7 @@ std::string GermanIso(const std::string& iso) {
 }  // namespace
 
 std::filesystem::path DefaultUuidStore() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : "") / ".local" / "share";
-    }
-    return base / "pavona" / "turnier-uuids.tsv";
+    return base::DataDirectory() / "turnier-uuids.tsv";
 }
 
 UuidChoice ChooseTournamentUuid(const std::filesystem::path& store, const TrfFile& file,
