@@ -275,4 +275,15 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
+std::string CsvLine(const std::vector<std::string>& values) {
+    std::string text;
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (c > 0) {
+            text += ';';
+        }
+        text += CsvField(values[c]);
+    }
+    return text + "\r\n";
+}
+
 }  // namespace pavona::base

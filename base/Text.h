@@ -57,4 +57,7 @@ std::string GermanNumber(double value, int decimals);
 // quote or a line break, else as it is.
 std::string CsvField(const std::string& text);
 
+// A line of such fields, ";"-separated and ended by CR LF.
+std::string CsvLine(const std::vector<std::string>& values);
+
 }  // namespace pavona::base

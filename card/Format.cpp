@@ -281,13 +281,7 @@ std::string FormatText(const CardReport& r) {
 
 std::string FormatCsv(const CardReport& r) {
     std::string out = "\xEF\xBB\xBF";
-    const auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            text += (c ? ";" : "") + base::CsvField(cells[c]);
-        }
-        out += text + "\r\n";
-    };
+    const auto line = [&](const std::vector<std::string>& cells) { out += base::CsvLine(cells); };
     line({"Spieler", r.card.player});
     line({"Ergebnis", RatingIndex(r.chain.rating, r.chain.index)});
     out += "\r\n";

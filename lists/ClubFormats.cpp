@@ -456,17 +456,6 @@ std::string Chart(const ClubList& list) {
 
 // ---- CSV
 
-std::string CsvLine(const std::vector<std::string>& values) {
-    std::string text;
-    for (std::size_t c = 0; c < values.size(); ++c) {
-        if (c > 0) {
-            text += ';';
-        }
-        text += base::CsvField(values[c]);
-    }
-    return text + "\r\n";
-}
-
 std::string Value(const std::optional<int>& value) {
     return value ? std::to_string(*value) : std::string();
 }
@@ -558,37 +547,38 @@ std::string FormatClubCsv(const ClubList& list) {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> codes = {"ZPS"};
     codes.insert(codes.end(), list.codes.begin(), list.codes.end());
-    out += CsvLine({"Verein", list.name});
-    out += CsvLine(codes);
-    out += CsvLine({"Liste vom", GermanDate(list.listDate)});
-    out += CsvLine({"Verglichen mit", GermanDate(list.previousDate)});
-    out += CsvLine({"Passive Mitglieder", list.passiveShown ? "ja" : "nein"});
-    out += CsvLine({"Quelle", SourceLine(list)});
-    out += CsvLine({"Hinweis", ConsentNote()});
+    out += base::CsvLine({"Verein", list.name});
+    out += base::CsvLine(codes);
+    out += base::CsvLine({"Liste vom", GermanDate(list.listDate)});
+    out += base::CsvLine({"Verglichen mit", GermanDate(list.previousDate)});
+    out += base::CsvLine({"Passive Mitglieder", list.passiveShown ? "ja" : "nein"});
+    out += base::CsvLine({"Quelle", SourceLine(list)});
+    out += base::CsvLine({"Hinweis", ConsentNote()});
     out += "\r\n";
-    out += CsvLine({"Rang", "Name", "Status", "DWZ", "Index", "Elo", "Titel", "Geburtsjahr",
-                    "Letzte Auswertung", "Änderung", "Verglichen mit", "ID", "Personen-ID"});
+    out += base::CsvLine({"Rang", "Name", "Status", "DWZ", "Index", "Elo", "Titel", "Geburtsjahr",
+                          "Letzte Auswertung", "Änderung", "Verglichen mit", "ID", "Personen-ID"});
     for (const ClubMember& m : list.members) {
         const Player& p = m.entry;
-        out +=
-            CsvLine({std::to_string(m.rank), p.name, p.active ? "aktiv" : "passiv", Value(p.dwz),
-                     Value(p.index), Value(p.elo), Title(p), Value(p.birthYear), EvaluationText(p),
-                     ChangeText(m), GermanDate(m.previousDate), p.id, p.personId});
+        out += base::CsvLine({std::to_string(m.rank), p.name, p.active ? "aktiv" : "passiv",
+                              Value(p.dwz), Value(p.index), Value(p.elo), Title(p),
+                              Value(p.birthYear), EvaluationText(p), ChangeText(m),
+                              GermanDate(m.previousDate), p.id, p.personId});
     }
     out += "\r\n";
-    out += CsvLine({"Ausgetreten", "Name", "Status", "DWZ", "Index", "Elo", "Geburtsjahr", "ID",
-                    "Personen-ID", "Jetzt"});
+    out += base::CsvLine({"Ausgetreten", "Name", "Status", "DWZ", "Index", "Elo", "Geburtsjahr",
+                          "ID", "Personen-ID", "Jetzt"});
     for (std::size_t i = 0; i < list.leavers.size(); ++i) {
         const Player& p = list.leavers[i];
-        out += CsvLine({GermanDate(list.previousDate), p.name, p.active ? "aktiv" : "passiv",
-                        Value(p.dwz), Value(p.index), Value(p.elo), Value(p.birthYear), p.id,
-                        p.personId, i < list.leaversNow.size() ? list.leaversNow[i] : ""});
+        out += base::CsvLine({GermanDate(list.previousDate), p.name, p.active ? "aktiv" : "passiv",
+                              Value(p.dwz), Value(p.index), Value(p.elo), Value(p.birthYear), p.id,
+                              p.personId, i < list.leaversNow.size() ? list.leaversNow[i] : ""});
     }
     out += "\r\n";
-    out += CsvLine({"Liste vom", "Mitglieder", "mit DWZ", "DWZ-Schnitt"});
+    out += base::CsvLine({"Liste vom", "Mitglieder", "mit DWZ", "DWZ-Schnitt"});
     for (const ClubHistoryPoint& h : list.history) {
-        out += CsvLine({GermanDate(h.listDate), std::to_string(h.members), std::to_string(h.rated),
-                        h.averageDwz ? base::GermanNumber(*h.averageDwz, 1) : std::string()});
+        out += base::CsvLine({GermanDate(h.listDate), std::to_string(h.members),
+                              std::to_string(h.rated),
+                              h.averageDwz ? base::GermanNumber(*h.averageDwz, 1) : std::string()});
     }
     return out;
 }

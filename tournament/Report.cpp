@@ -315,16 +315,7 @@ std::string FormatText(const Report& report) {
 }
 
 std::string FormatCsv(const Report& report) {
-    const auto line = [](const std::vector<std::string>& values) {
-        std::string text;
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            if (c > 0) {
-                text += ';';
-            }
-            text += base::CsvField(values[c]);
-        }
-        return text + "\r\n";
-    };
+    const auto& line = base::CsvLine;
     const auto source = [](std::optional<ValueSource> s) {
         return s ? std::string(SourceName(*s)) : std::string();
     };
