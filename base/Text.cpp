@@ -211,6 +211,22 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > pos) {
+            words.emplace_back(text.substr(pos, end - pos));
+        }
+        pos = end + 1;
+    }
+    return words;
+}
+
 int DisplayWidth(std::string_view text) {
     int width = 0;
     while (!text.empty()) {

@@ -43,6 +43,9 @@ std::vector<TextLine> SplitLines(const std::string& text);
 // format here counts as blanks.
 std::string_view Trim(std::string_view text);
 
+// The words between single spaces, empty ones left out: "1850  1920" gives two.
+std::vector<std::string> Words(std::string_view text);
+
 // Terminal columns a UTF-8 text takes: combining marks take none, East Asian wide characters two.
 int DisplayWidth(std::string_view text);
 

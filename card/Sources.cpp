@@ -367,22 +367,12 @@ std::vector<TypedGame> GamesFrom(std::string_view text, std::optional<double> po
         return games;
     }
     std::vector<int> opponents;
-    const std::string t(text);
-    std::size_t pos = 0;
-    while (pos < t.size()) {
-        std::size_t end = t.find(' ', pos);
-        if (end == std::string::npos) {
-            end = t.size();
+    for (const std::string& word : base::Words(text)) {
+        const std::optional<int> r = base::ParseWhole(word);
+        if (!r) {
+            throw Error(base::Quoted(word) + " ist keine Wertungszahl");
         }
-        if (end > pos) {
-            const std::string word = t.substr(pos, end - pos);
-            const std::optional<int> r = base::ParseWhole(word);
-            if (!r) {
-                throw Error(base::Quoted(word) + " ist keine Wertungszahl");
-            }
-            opponents.push_back(*r);
-        }
-        pos = end + 1;
+        opponents.push_back(*r);
     }
     if (opponents.empty()) {
         throw Error("Es fehlen die Gegner (\"1850 1920\" oder \"1850:1 1920:0,5\")");

@@ -67,16 +67,8 @@ std::vector<int> ParseOpponents(std::string_view text) {
         return std::vector<int>(static_cast<std::size_t>(games), average);
     }
     std::vector<int> out;
-    std::size_t pos = 0;
-    while (pos < t.size()) {
-        std::size_t end = t.find(' ', pos);
-        if (end == std::string::npos) {
-            end = t.size();
-        }
-        if (end > pos) {
-            out.push_back(WholeNumber("--geplant", t.substr(pos, end - pos), 1, 3000));
-        }
-        pos = end + 1;
+    for (const std::string& word : base::Words(t)) {
+        out.push_back(WholeNumber("--geplant", word, 1, 3000));
     }
     if (out.empty()) {
         throw UsageError("Zu --geplant fehlen die Gegner (\"1850 1920\" oder \"7x1900\")");

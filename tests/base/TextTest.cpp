@@ -5,11 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using pavona::base::NormalisedName;
 using pavona::base::Trim;
+using pavona::base::Words;
 
 TEST(Text, TrimTakesSpacesTabsAndLineEndsOnly) {
     struct Case {
@@ -28,6 +30,14 @@ TEST(Text, TrimTakesSpacesTabsAndLineEndsOnly) {
     for (const Case& c : cases) {
         EXPECT_EQ(Trim(c.text), c.trimmed) << c.text;
     }
+}
+
+// Only spaces part the words: a tab stays inside one, and runs of spaces give no empty words.
+TEST(Text, WordsAreWhatStandsBetweenSpaces) {
+    EXPECT_EQ(Words("  1850  1920 "), (std::vector<std::string>{"1850", "1920"}));
+    EXPECT_EQ(Words("1850\t1920"), (std::vector<std::string>{"1850\t1920"}));
+    EXPECT_TRUE(Words("   ").empty());
+    EXPECT_TRUE(Words("").empty());
 }
 
 // The rating lists' database stores these folded names; a change here would make an existing
