@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/turnier/Start.h"
+#include "bench/WindowMain.h"
 #include "tests/ui/turnier/GeneratedOpen.h"
 #include "ui/turnier/PlayerTableModel.h"
 
@@ -88,13 +89,6 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWindowBenchmarks(
+        argc, argv, [] { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); });
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "bench/WindowMain.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
 #include "ui/Tdwzunit.h"
@@ -103,14 +104,8 @@ BENCHMARK(BM_KeystrokeInOpponentField)->Unit(benchmark::kMicrosecond)->MeasurePr
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
-    ui::SetErrorSink([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, [] {
+        QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
+        ui::SetErrorSink([](const QString&) {});
+    });
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/WindowMain.h"
 #include "lists/Database.h"
 #include "ui/Dwzform.h"
 #include "ui/Globals.h"
@@ -125,14 +126,9 @@ BENCHMARK_CAPTURE(BM_Keystroke, nobody, "qqq")->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
-    ui::SetErrorSink([](const QString& message) { std::cerr << message.toStdString() << '\n'; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, [] {
+        QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
+        ui::SetErrorSink(
+            [](const QString& message) { std::cerr << message.toStdString() << '\n'; });
+    });
 }
