@@ -62,4 +62,25 @@ class CommandLine {
 // "(Aufruf siehe „program --help“)" after it.
 int ReportingErrors(std::string_view program, std::ostream& err, const std::function<int()>& body);
 
+// A program's whole run inside ReportingErrors: the arguments parsed, "--help" and "--version"
+// answered on out (status 0), else `run` with the options (status 0 when it returns).
+template <class Parse, class Run>
+int RunProgram(std::string_view program, std::span<const std::string_view> arguments,
+               std::ostream& out, std::ostream& err, Parse parse, std::string (*help)(),
+               std::string (*version)(), Run run) {
+    return ReportingErrors(program, err, [&] {
+        const auto options = parse(arguments);
+        if (options.help) {
+            out << help();
+            return 0;
+        }
+        if (options.version) {
+            out << version();
+            return 0;
+        }
+        run(options);
+        return 0;
+    });
+}
+
 }  // namespace pavona::app
