@@ -44,33 +44,30 @@ function(pavona_install_man page)
     endforeach()
 endfunction()
 
+# A window's menu entry and its icon at every size.
+function(pavona_install_entry id)
+    install(FILES ${pavona_data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES ${pavona_data}/icons/${size}/${id}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    install(FILES ${pavona_data}/icons/${id}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endfunction()
+
 if(TARGET Pavona2)
     install(TARGETS Pavona2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(Pavona2.1)
-    install(FILES ${pavona_data}/${PAVONA_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${pavona_out}/${PAVONA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    foreach(size 16 22 24 32 48 64 128 256)
-        install(FILES ${pavona_data}/icons/${size}/${PAVONA_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    endforeach()
-    install(FILES ${pavona_data}/icons/${PAVONA_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    pavona_install_entry(${PAVONA_APP_ID})
 endif()
 # The tournament window: its own menu entry and icon beside Pavona's.
 set(PAVONA_TURNIER_ID "de.pavona.Turnier")
 if(TARGET pavona-turnier)
     install(TARGETS pavona-turnier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(pavona-turnier.1)
-    install(FILES ${pavona_data}/${PAVONA_TURNIER_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    foreach(size 16 22 24 32 48 64 128 256)
-        install(FILES ${pavona_data}/icons/${size}/${PAVONA_TURNIER_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    endforeach()
-    install(FILES ${pavona_data}/icons/${PAVONA_TURNIER_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    pavona_install_entry(${PAVONA_TURNIER_ID})
 endif()
 # The player's card: window and command line in one program, its own menu entry and icon.
 set(PAVONA_KARTE_ID "de.pavona.Karte")
@@ -78,14 +75,7 @@ if(TARGET pavona-karte)
     install(TARGETS pavona-karte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(pavona-karte.1)
     if(PAVONA_UI)
-        install(FILES ${pavona_data}/${PAVONA_KARTE_ID}.desktop
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-        foreach(size 16 22 24 32 48 64 128 256)
-            install(FILES ${pavona_data}/icons/${size}/${PAVONA_KARTE_ID}.png
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-        endforeach()
-        install(FILES ${pavona_data}/icons/${PAVONA_KARTE_ID}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        pavona_install_entry(${PAVONA_KARTE_ID})
     endif()
 endif()
 if(TARGET pavona-auswertung)
