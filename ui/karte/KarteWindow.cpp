@@ -725,7 +725,7 @@ void KarteWindow::ChooseFromClub(const QString& club) {
         }
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     if (table->rowCount() > 0) {
         table->selectRow(0);
     }
