@@ -31,23 +31,6 @@ QString ListDate(const pavona::lists::Player& p) {
            (parsed.isValid() ? parsed.toString(QStringLiteral("dd.MM.yyyy")) : date);
 }
 
-ListPlayer FromList(const pavona::lists::Player& p) {
-    ListPlayer player;
-    player.name = ui::FromStd(p.name);
-    if (p.source == pavona::lists::RatingSystem::Fide) {
-        player.club = ui::FromStd(p.federation);
-    } else {
-        player.club = ui::FromStd(p.club.empty() ? p.clubCode : p.club);
-    }
-    player.dwz = p.dwz;
-    player.index = p.index;
-    player.elo = p.elo;
-    player.birthYear = p.birthYear;
-    player.listDate = ListDate(p);
-    player.id = ui::FromStd(p.id);
-    return player;
-}
-
 // The database file, opened once it exists: looking for a list creates none.
 class DatabaseLists : public RatingLists {
   public:
@@ -120,6 +103,23 @@ class DatabaseLists : public RatingLists {
 };
 
 }  // namespace
+
+ListPlayer FromList(const pavona::lists::Player& p) {
+    ListPlayer player;
+    player.name = ui::FromStd(p.name);
+    if (p.source == pavona::lists::RatingSystem::Fide) {
+        player.club = ui::FromStd(p.federation);
+    } else {
+        player.club = ui::FromStd(p.club.empty() ? p.clubCode : p.club);
+    }
+    player.dwz = p.dwz;
+    player.index = p.index;
+    player.elo = p.elo;
+    player.birthYear = p.birthYear;
+    player.listDate = ListDate(p);
+    player.id = ui::FromStd(p.id);
+    return player;
+}
 
 void SetRatingListPath(const QString& path) {
     ChosenPath() = path;

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace pavona::lists {
+struct Player;
+}
+
 // One player as a list gives him; what the list lacks is empty.
 struct ListPlayer {
     QString name;
@@ -37,6 +41,9 @@ class RatingLists {
     virtual bool Import(const QString& file,
                         const std::function<bool(double, const QString&)>& progress) = 0;
 };
+
+// A list's entry as the search shows and hands it on.
+ListPlayer FromList(const pavona::lists::Player& p);
 
 // The database file the search opens; empty (the default) leaves the place to the lists
 // library.

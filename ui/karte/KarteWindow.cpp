@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -41,12 +42,16 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "base/Errors.h"
 #include "card/Format.h"
+#include "lists/Club.h"
 #include "settings/ProfileFile.h"
 #include "settings/StoreEntry.h"
 #include "ui/Suche.h"
+#include "ui/SucheListen.h"
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 
@@ -297,6 +302,10 @@ void KarteWindow::CreateMenus() {
     events->addSeparator();
     events->addAction(QStringLiteral("&Entfernen"), QKeySequence::Delete, this,
                       [this] { RemoveSelected(); });
+    // Beside F3's search: a club's members as the starting point.
+    QMenu* players = menuBar()->addMenu(QStringLiteral("S&pieler"));
+    players->addAction(QStringLiteral("Spieler &suchen… (F3)"), this, [this] { SearchPlayer(); });
+    players->addAction(QStringLiteral("Spieler aus &Verein wählen…"), this, [this] { AskClub(); });
     auto* find = new QAction(this);
     find->setShortcut(Qt::Key_F3);
     connect(find, &QAction::triggered, this, [this] { SearchPlayer(); });
@@ -636,15 +645,110 @@ void KarteWindow::TakePlayer(const QString& id) {
     ShowStatus(QStringLiteral("%1 aus der DWZ-Liste übernommen").arg(Q(session_.card.player)));
 }
 
+void KarteWindow::ChoosePlayer(const ListPlayer& p) {
+    if (p.id.isEmpty()) {
+        Fail(QStringLiteral("„%1“ hat keine ID in der Liste").arg(p.name));
+        return;
+    }
+    TakePlayer(p.id);
+}
+
 void KarteWindow::SearchPlayer() {
     TSpielerSuche* search = SpielerSuche();
-    search->OpenToChoose(player_, [this](const ListPlayer& p) {
-        if (p.id.isEmpty()) {
-            Fail(QStringLiteral("„%1“ hat keine ID in der Liste").arg(p.name));
+    search->OpenToChoose(player_, [this](const ListPlayer& p) { ChoosePlayer(p); });
+}
+
+void KarteWindow::AskClub() {
+    bool ok = false;
+    const QString club = QInputDialog::getText(this, QStringLiteral("Spieler aus Verein wählen"),
+                                               QStringLiteral("Verein (ZPS-Nummer oder Name):"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok && !club.trimmed().isEmpty()) {
+        ChooseFromClub(club);
+    }
+}
+
+void KarteWindow::ChooseFromClub(const QString& club) {
+    // The search's database, so that the club's members are those the search would find.
+    const QString path = RatingListPath();
+    if (!QFile::exists(path)) {
+        Fail(QStringLiteral("Es ist noch keine Wertungsliste eingelesen."));
+        return;
+    }
+    std::vector<ListPlayer> members;
+    QString title;
+    try {
+        pavona::lists::Database db(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                   pavona::lists::Database::Mode::ReadOnly);
+        pavona::lists::ClubRequest request;
+        request.clubs = {club.trimmed().toStdString()};
+        const pavona::lists::ClubList list = pavona::lists::LoadClubList(db, request);
+        for (const pavona::lists::ClubMember& m : list.members) {
+            members.push_back(FromList(m.entry));
+        }
+        title = Q(pavona::lists::ClubTitle(list));
+    } catch (const pavona::Error& e) {
+        Fail(Q(e.what()));
+        return;
+    }
+    if (clubDialog_) {
+        clubDialog_->close();
+    }
+    auto* dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Mitglieder: %1").arg(title));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* table = new QTableWidget(static_cast<int>(members.size()), 3, dialog);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("DWZ-Index"), QStringLiteral("Geburtsjahr")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->setVisible(false);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const ListPlayer& p = members[static_cast<std::size_t>(row)];
+        QString rating;
+        if (p.dwz) {
+            rating = QString::number(*p.dwz);
+            if (p.index) {
+                rating += QLatin1Char('-') + QString::number(*p.index);
+            }
+        }
+        const QStringList cells = {p.name, rating,
+                                   p.birthYear ? QString::number(*p.birthYear) : QString()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table->setItem(row, column, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    if (table->rowCount() > 0) {
+        table->selectRow(0);
+    }
+    layout->addWidget(table);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ü&bernehmen"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    layout->addWidget(buttons);
+    const auto take = [this, dialog, table, members] {
+        const int row = table->currentRow();
+        if (row < 0) {
             return;
         }
-        TakePlayer(p.id);
-    });
+        dialog->close();
+        ChoosePlayer(members[static_cast<std::size_t>(row)]);
+    };
+    connect(buttons, &QDialogButtonBox::accepted, dialog, take);
+    connect(table, &QTableWidget::cellDoubleClicked, dialog, take);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    dialog->resize(420, 360);
+    clubDialog_ = dialog;
+    dialog->show();
+    ShowStatus(QStringLiteral("%1: %2 Mitglieder").arg(title).arg(members.size()));
 }
 
 void KarteWindow::AddFile(const QString& path, const QString& players) {

@@ -3,10 +3,13 @@
 // rows, the course of his DWZ with performances and official list values, the planned
 // tournament's target and the late tournament's effect beside it.
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "ui/karte/KarteSession.h"
 
+struct ListPlayer;
 class QChart;
 class QChartView;
 class QLabel;
@@ -33,6 +36,10 @@ class KarteWindow : public QMainWindow {
     void AddStoreEntry(const QString& ini, const QString& entry, const pavona::Date& day,
                        double points);
     void TakePlayer(const QString& id);
+    // The members of a club (code or name) of the latest DWZ list, to choose the card's player
+    // from; the dialog stays open beside the window until one is chosen.
+    void ChooseFromClub(const QString& club);
+    QDialog* clubDialog() const { return clubDialog_; }
     void ExportCsv(const QString& path);
     void ExportJson(const QString& path);
     void ExportPdf(const QString& path);
@@ -85,6 +92,9 @@ class KarteWindow : public QMainWindow {
     void ChooseStoreEntry();
     void TypeEvent();
     void SearchPlayer();
+    void AskClub();
+    // A player chosen from the lists, by the search or from a club.
+    void ChoosePlayer(const ListPlayer& p);
     void RemoveSelected();
     void RowMenu(const QPoint& at);
     // The chart painted into a painter's rectangle (PDF, SVG).
@@ -112,6 +122,7 @@ class KarteWindow : public QMainWindow {
     QLabel* late_ = nullptr;
     QLabel* notices_ = nullptr;
     QLabel* status_ = nullptr;
+    QPointer<QDialog> clubDialog_;
 };
 
 }  // namespace karte

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChart>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableView>
@@ -24,12 +27,14 @@
 #include <QUrl>
 #include <QXYSeries>
 
+#include <array>
 #include <sstream>
 
 #include "app/karte/Program.h"
 #include "card/Format.h"
 #include "card/Sources.h"
 #include "lists/Database.h"
+#include "tests/lists/ListFiles.h"
 #include "ui/Suche.h"
 #include "ui/karte/KarteWindow.h"
 #include "ui/toolkit/Errors.h"
@@ -360,6 +365,80 @@ TEST_F(KarteTest, BadInputKeepsTheCard) {
     window->AddStoreEntry(At("Pavona2.ini"), QStringLiteral("Weg"), {2026, 9, 1}, 1);
     ASSERT_EQ(errors.size(), 3);
     EXPECT_EQ(window->table()->rowCount(), 3);
+}
+
+// A club's members, by DWZ as the club's list ranks them, are a starting point for the player:
+// the one chosen is taken as the search takes him. Without lists and for a club that is not in
+// them the error box says so.
+TEST_F(KarteTest, PlayerFromTheMembersOfAClub) {
+    window->ChooseFromClub(QStringLiteral("SF Nord"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("Es ist noch keine Wertungsliste eingelesen."));
+    EXPECT_EQ(window->clubDialog(), nullptr);
+
+    // ID, club, membership, status, name, year of birth, DWZ, index (invented people).
+    const auto row = [](const std::string& id, const std::string& club, const std::string& number,
+                        const std::string& status, const std::string& name, const std::string& born,
+                        const std::string& dwz, const std::string& index) {
+        const std::string surname = name.substr(0, name.find(','));
+        const std::string given = name.substr(name.find(',') + 1);
+        return id + "," + club + "," + number + "," + status + ",\"" + name + "\",M,D," + born +
+               "," + (dwz.empty() ? "" : "202620") + "," + dwz + "," + index + ",,,,," + given +
+               "," + surname + "\r\n";
+    };
+    const std::string players =
+        pavona::lists::testing::kDwzToday17 +
+        row("NU01", "C0501", "0001", "A", "Albers,Anna", "1990", "1650", "20") +
+        row("NU02", "C0501", "0002", "A", "Brandt,Bernd", "1975", "1812", "41") +
+        row("NU03", "C0501", "0003", "A", "Conrad,Carla", "2008", "", "") +
+        row("NU04", "C0501", "0004", "P", "Dorn,Dieter", "1960", "1900", "60") +
+        row("NU05", "C0600", "0005", "A", "Engel,Emil", "1985", "2000", "70");
+    const std::string clubs =
+        "ZPS-Nummer,Landesverband,UebergeordneterVerband,Vereinsname\r\n"
+        "C0501,C,C0500,\"SF Nord\"\r\nC0600,C,C0500,\"SK Süd\"\r\n";
+    pavona::lists::testing::Scratch scratch;
+    {
+        pavona::lists::Database db(pavona::lists::DefaultDatabasePath());
+        db.Import(scratch.Zip("liste.zip",
+                              {{"spieler.csv", players},
+                               {"vereine.csv", clubs},
+                               {"README.txt", "DWZ-Datenbank vom 01.06.2026 - 5 Spieler\r\n"}}));
+    }
+    window->ChooseFromClub(QStringLiteral("C0999"));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Kein Verein mit der Nummer „C0999“")))
+        << errors[1].toStdString();
+
+    window->ChooseFromClub(QStringLiteral("sf nord"));
+    ASSERT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+    QDialog* dialog = window->clubDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto* table = dialog->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    // Active members only, highest DWZ first, the unrated last.
+    const std::vector<std::array<QString, 3>> expected = {
+        {QStringLiteral("Brandt, Bernd"), QStringLiteral("1812-41"), QStringLiteral("1975")},
+        {QStringLiteral("Albers, Anna"), QStringLiteral("1650-20"), QStringLiteral("1990")},
+        {QStringLiteral("Conrad, Carla"), QString(), QStringLiteral("2008")}};
+    ASSERT_EQ(table->rowCount(), static_cast<int>(expected.size()));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(table->item(r, c)->text(), expected[static_cast<std::size_t>(r)][c])
+                << r << "," << c;
+        }
+    }
+    table->setCurrentCell(1, 0);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->clubDialog() == nullptr; }));
+    ASSERT_TRUE(errors.size() == 2) << errors.join('\n').toStdString();
+    EXPECT_EQ(window->playerEdit()->text(), QStringLiteral("Albers, Anna"));
+    EXPECT_EQ(window->startEdit()->text(), QStringLiteral("1650-20"));
+    EXPECT_EQ(window->birthEdit()->text(), QStringLiteral("1990"));
+    ASSERT_EQ(window->session().card.official.size(), 1u);
+    EXPECT_EQ(window->session().card.official[0].dwz, 1650);
 }
 
 }  // namespace
