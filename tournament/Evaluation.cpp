@@ -84,8 +84,8 @@ Evaluation EvaluateInputs(TrfFile file, const PlayersFile* players,
     e.rulesNamed = options.rules || !e.rulesByDate;
     e.lift = options.lift;
     if (options.withLists) {
-        e.fromLists =
-            FillFromLists(options.database, e.rules, e.file, e.assembled, options.listDate);
+        e.fromLists = FillFromLists(options.openLists, options.database, e.rules, e.file,
+                                    e.assembled, options.listDate);
     }
     e.notices = Notices(e.assembled, e.rules, e.fromLists.notices);
     if (options.prepared) {

@@ -6,18 +6,8 @@
 
 #include "base/Errors.h"
 #include "engine/Errors.h"
-#include "lists/Database.h"
-#include "lists/ListChoice.h"
-#include "lists/Match.h"
 
 namespace pavona::tournament {
-
-using lists::Database;
-using lists::ListInfo;
-using lists::ListMatch;
-using lists::Player;
-using lists::RatingSystem;
-using lists::Wanted;
 
 namespace {
 
@@ -46,7 +36,7 @@ Needs NeedsOf(const PlayerSources& s, bool fide) {
 }
 
 // Takes what the player lacks from the entry; true when anything was taken.
-bool Take(const Player& entry, const Needs& needs, bool fide, TournamentPlayer& p,
+bool Take(const ListEntry& entry, const Needs& needs, bool fide, TournamentPlayer& p,
           PlayerSources& s) {
     bool taken = false;
     if (needs.rating && fide && entry.elo) {
@@ -112,18 +102,18 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 
 }  // namespace
 
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled, const std::optional<Date>& snapshot) {
+ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path, RuleSetId rules,
+                       const TrfFile& trf, AssembledTournament& assembled,
+                       const std::optional<Date>& snapshot) {
     ListFill fill;
-    const bool given = !path.empty();
-    const std::filesystem::path file = given ? path : lists::DefaultDatabasePath();
-    std::error_code error;
-    if (!given && !std::filesystem::exists(file, error)) {
+    if (!open) {
         return fill;
     }
-    Database db = [&] {
+    const bool given = !path.empty();
+    const bool fide = Info(rules).fideRatings;
+    const std::unique_ptr<RatingLists> lists = [&] {
         try {
-            return Database(file, Database::Mode::ReadOnly);
+            return open(path, fide ? ListKind::Fide : ListKind::Dwz);
         } catch (const Error& e) {
             if (given) {
                 throw;
@@ -132,24 +122,23 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             throw Error(std::string(e.what()) + " (ohne die Wertungslisten: --ohne-liste)");
         }
     }();
-    const bool fide = Info(rules).fideRatings;
-    const RatingSystem source = fide ? RatingSystem::Fide : RatingSystem::Dwz;
+    if (!lists) {
+        return fill;
+    }
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
     // The list that counts: the latest from before the first round, or the one asked for.
     const std::string firstRound = FirstRound(trf);
-    const lists::SnapshotChoice choice =
-        lists::ChooseSnapshot(db, source, firstRound, snapshot ? IsoDate(*snapshot) : "");
-    if (!choice.snapshot) {
+    const std::optional<ChosenList> list =
+        lists->Choose(firstRound, snapshot ? IsoDate(*snapshot) : "");
+    if (!list) {
         if (given) {
-            fill.notices.push_back("Die Datenbank " + base::Quoted(file.string()) +
+            fill.notices.push_back("Die Datenbank " + base::Quoted(lists->path().string()) +
                                    " enthält keine " + listName +
                                    "; aus ihr kommt kein Wert (Import mit „pavona-liste "
                                    "import“)");
         }
         return fill;
     }
-    db.Use(*choice.snapshot);
-    const ListInfo* list = &*choice.snapshot;
     std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
     std::vector<std::string> notFound;
     std::vector<std::string> ambiguous;
@@ -161,28 +150,24 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         if (!needs.any()) {
             continue;
         }
-        const Wanted wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
-        const ListMatch match = lists::MatchPlayer(db, source, wanted);
+        const WantedPlayer wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
+        const ListLookup match = lists->Find(wanted);
         switch (match.outcome) {
-            case ListMatch::Outcome::Found:
-                if (Take(match.player, needs, fide, p, s)) {
+            case ListLookup::Outcome::Found:
+                if (Take(match.entry, needs, fide, p, s)) {
                     ++fill.players;
                     const bool rating = fide ? s.fideRating == kList : s.dwz == kList;
-                    if (choice.notBefore && rating &&
-                        lists::MayHoldTournament(match.player, firstRound)) {
+                    if (list->notBefore && rating && match.mayHoldTournament) {
                         later.emplace_back(p.startNumber, p.name);
                     }
                 }
                 break;
-            case ListMatch::Outcome::NotFound:
+            case ListLookup::Outcome::NotFound:
                 notFound.push_back(p.name);
                 break;
-            case ListMatch::Outcome::Ambiguous: {
-                std::vector<std::string> ids;
-                for (const Player& c : match.candidates) {
-                    ids.push_back(c.id);
-                }
-                ambiguous.push_back(p.name + " (" + lists::MatchedByText(match.by) + " " +
+            case ListLookup::Outcome::Ambiguous: {
+                const std::vector<std::string>& ids = match.candidates;
+                ambiguous.push_back(p.name + " (" + match.matchedBy + " " +
                                     std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
                                     ")");
                 break;
@@ -190,7 +175,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         }
     }
     if (!later.empty()) {
-        fill.notices.push_back(lists::LaterListNotice(*list, later));
+        fill.notices.push_back(lists->LaterListNotice(later));
     }
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
@@ -203,8 +188,7 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             " nicht eindeutig, daher nichts übernommen: " + Joined(ambiguous, "; "));
     }
     if (fill.players > 0) {
-        fill.list =
-            listName + " vom " + lists::GermanDate(list->listDate) + " (" + list->fileName + ")";
+        fill.list = listName + " vom " + list->date + " (" + list->fileName + ")";
     }
     return fill;
 }

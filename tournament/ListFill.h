@@ -11,6 +11,7 @@
 #include "engine/RuleSet.h"
 #include "engine/Tournament.h"
 #include "tournament/Assemble.h"
+#include "tournament/ListJunction.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::tournament {
@@ -21,16 +22,16 @@ struct ListFill {
     std::string list;                  // "DWZ-Liste vom 2026-06-01 (spieler.csv)"; empty: none used
 };
 
-// Fills assembled from the database at path, read-only, and marks each value taken with
-// ValueSource::List. An empty path is the default database, and then a missing database or list
-// is no error; a path given must hold the list the rules need. Players are matched by
-// MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
-// value are looked up. Throws Error for a database that cannot be read. The list that counts is
-// the latest snapshot dated before the first round (lists::ChooseSnapshot), or the one of the day
-// snapshot names (Error where there is none); from a later one each player whose rating may
-// already hold the tournament is named in a notice.
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled,
+// Fills assembled from the database at path, opened by open (none: nothing is filled), and marks
+// each value taken with ValueSource::List. An empty path is the default database, and then a
+// missing database or list is no error; a path given must hold the list the rules need. Players
+// are matched by RatingLists::Find (FIDE ID, the TRF's national ID, name with year of birth);
+// only players that lack a value are looked up. Throws Error for a database that cannot be read.
+// The list that counts is the latest snapshot dated before the first round
+// (RatingLists::Choose), or the one of the day snapshot names (Error where there is none); from
+// a later one each player whose rating may already hold the tournament is named in a notice.
+ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path, RuleSetId rules,
+                       const TrfFile& trf, AssembledTournament& assembled,
                        const std::optional<Date>& snapshot = std::nullopt);
 
 }  // namespace pavona::tournament

@@ -1,28 +1,22 @@
 #include "tournament/ListIdentity.h"
 
-#include <algorithm>
-
 #include "base/Errors.h"
 #include "base/Numbers.h"
-#include "lists/Database.h"
-#include "lists/Match.h"
 
 namespace pavona::tournament {
 
-std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+std::vector<ListIdentity> IdentitiesFromLists(const ListOpener& open,
+                                              const std::filesystem::path& path, const TrfFile& trf,
                                               const AssembledTournament& assembled) {
     const Tournament& t = assembled.tournament;
     std::vector<ListIdentity> identities(t.players.size());
-    const std::filesystem::path file = path.empty() ? lists::DefaultDatabasePath() : path;
+    // A database named that is not there leaves the report without the list, as none does.
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    if (!open || (!path.empty() && !std::filesystem::exists(path, error))) {
         return identities;
     }
-    const lists::Database db(file, lists::Database::Mode::ReadOnly);
-    const auto status = db.Status();
-    if (std::none_of(status.begin(), status.end(), [](const lists::ListInfo& l) {
-            return l.source == lists::RatingSystem::Dwz;
-        })) {
+    const std::unique_ptr<RatingLists> lists = open(path, ListKind::Dwz);
+    if (!lists || !lists->Holds()) {
         return identities;
     }
     for (std::size_t i = 0; i < t.players.size(); ++i) {
@@ -33,13 +27,12 @@ std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path,
                 national = n.nationalId;
             }
         }
-        const lists::ListMatch match = lists::MatchPlayer(
-            db, lists::RatingSystem::Dwz, lists::Wanted{p.name, p.fideId, national, p.birthYear});
-        if (match.outcome != lists::ListMatch::Outcome::Found) {
+        const ListLookup match = lists->Find(WantedPlayer{p.name, p.fideId, national, p.birthYear});
+        if (match.outcome != ListLookup::Outcome::Found) {
             continue;
         }
         ListIdentity& id = identities[i];
-        const lists::Player& entry = match.player;
+        const ListEntry& entry = match.entry;
         id.dsbId = entry.personId;
         id.vkz = entry.clubCode;
         const auto number = base::ParseWhole(entry.membership);

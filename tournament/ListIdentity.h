@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tournament/Assemble.h"
+#include "tournament/ListJunction.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::tournament {
@@ -20,10 +21,11 @@ struct ListIdentity {
 };
 
 // One entry per player (empty where the list has him not, or more than once), matched as the
-// lists fill values (lists::MatchPlayer: FIDE ID, national ID, name with year of birth). An empty
-// path is the default database; without a database or a DWZ list the entries stay empty. Throws
-// Error for a database that cannot be read.
-std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+// lists fill values (RatingLists::Find: FIDE ID, national ID, name with year of birth), the
+// database opened by open. An empty path is the default database; without open, a database or a
+// DWZ list the entries stay empty. Throws Error for a database that cannot be read.
+std::vector<ListIdentity> IdentitiesFromLists(const ListOpener& open,
+                                              const std::filesystem::path& path, const TrfFile& trf,
                                               const AssembledTournament& assembled);
 
 }  // namespace pavona::tournament

@@ -13,6 +13,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "lists/Database.h"
+#include "lists/TournamentLists.h"
 #include "pavona/Version.h"
 #include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
@@ -332,6 +333,7 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     evaluation.rules = options.rules;
     evaluation.lift = options.lift;
     evaluation.withLists = options.withLists;
+    evaluation.openLists = lists::OpenTournamentLists;
     evaluation.database = options.databasePath;
     evaluation.strict = options.strict;
     evaluation.listDate = options.listDate;
@@ -349,8 +351,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
             if (options.withLists) {
-                written.identities =
-                    tournament::IdentitiesFromLists(options.databasePath, e.file, e.assembled);
+                written.identities = tournament::IdentitiesFromLists(
+                    lists::OpenTournamentLists, options.databasePath, e.file, e.assembled);
             }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());
