@@ -30,9 +30,8 @@ struct EvaluationOptions {
     bool lift = false;
     // The year ages count by when the file names no last day; none: this year.
     std::optional<int> year;
-    bool withLists = true;
-    // The rating lists' implementation (lists::OpenTournamentLists); none: no values from them,
-    // as without the lists.
+    // The rating lists' implementation (lists::OpenTournamentLists); none: no values from the
+    // lists (--ohne-liste).
     ListOpener openLists;
     std::filesystem::path database;  // empty: the default database, where there is one
     std::optional<Date> listDate;    // the rating lists' snapshot; none: the one that fits

@@ -332,8 +332,9 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     tournament::EvaluationOptions evaluation;
     evaluation.rules = options.rules;
     evaluation.lift = options.lift;
-    evaluation.withLists = options.withLists;
-    evaluation.openLists = lists::OpenTournamentLists;
+    if (options.withLists) {
+        evaluation.openLists = lists::OpenTournamentLists;
+    }
     evaluation.database = options.databasePath;
     evaluation.strict = options.strict;
     evaluation.listDate = options.listDate;

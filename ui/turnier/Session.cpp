@@ -143,7 +143,6 @@ std::pair<std::string, std::string> FoldedName(const std::string& name) {
 pavona::tournament::EvaluationOptions Session::Options() const {
     pavona::tournament::EvaluationOptions options;
     options.lift = lift_;
-    options.withLists = false;
     return options;
 }
 
