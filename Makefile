@@ -45,6 +45,9 @@ bench-run: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/turnier_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/ui_suche_bench
 	$(BUILD)/bench/lists_bench
+	$(BUILD)/bench/club_bench
+	$(BUILD)/bench/card_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/karte_bench
 
 # The rating lists' benchmarks at full size: the lists generated once into LISTS_DIR, outside the
 # repository (about 800 MB).
@@ -58,6 +61,7 @@ bench-lists:
 FUZZ_SECONDS ?= 60
 FUZZ_TOURNAMENT_SECONDS ?= 45
 FUZZ_LISTS_SECONDS ?= 20
+FUZZ_CARD_SECONDS ?= 20
 FUZZ_DSB_SECONDS ?= 20
 FUZZ_LISTS = dwz dwz_today dos readme clubs fide_text fide_xml zip
 fuzz: deps
@@ -66,6 +70,8 @@ fuzz: deps
 	tools/run-fuzz build-fuzz/fuzz/fuzz_settings $(FUZZ_SECONDS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_tournament
 	tools/run-fuzz build-fuzz/fuzz/fuzz_tournament $(FUZZ_TOURNAMENT_SECONDS) fuzz/corpus-tournament
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_card
+	tools/run-fuzz build-fuzz/fuzz/fuzz_card $(FUZZ_CARD_SECONDS) fuzz/corpus-card
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_dsb_report
 	tools/run-fuzz build-fuzz/fuzz/fuzz_dsb_report $(FUZZ_DSB_SECONDS) fuzz/corpus-dsb-report
 	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_lists_,$(FUZZ_LISTS))

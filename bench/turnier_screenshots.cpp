@@ -1,5 +1,8 @@
 // The README's pictures of the tournament window: run by tools/turnier-screenshots under Xvfb.
 // turnier_screenshots TURNIER.trf SPIELER.csv OUTDIR
+// turnier_screenshots --pdf TURNIER.trf SPIELER.csv OUT.pdf: the report of those files.
+// turnier_screenshots --open OUTDIR NAME: the generated 500-player open (25 players without an
+// index) as it opens on the screen Xvfb gives, saved as NAME.png, and two pages of its report.
 
 #include <QAction>
 #include <QApplication>
@@ -9,16 +12,19 @@
 #include <QPrintPreviewDialog>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 #include "app/turnier/Start.h"
+#include "tests/ui/turnier/GeneratedOpen.h"
 #include "ui/turnier/PlayerTableModel.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 4) {
+    if (argc != 4 && argc != 5) {
         return 2;
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -26,6 +32,36 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
+    }
+    if (QByteArray(argv[1]) == "--pdf" && argc == 5) {
+        turnier::StartOptions options;
+        options.trf = argv[2];
+        options.players = argv[3];
+        const auto window = turnier::CreateWindow(options);
+        window->WritePdf(QString::fromLocal8Bit(argv[4]));
+        return 0;
+    }
+    if (QByteArray(argv[1]) == "--open") {
+        QTemporaryDir dir;
+        const QString out = QString::fromLocal8Bit(argv[2]);
+        const QString trf = dir.filePath(QStringLiteral("generiertes-open.trf"));
+        const QString csv = dir.filePath(QStringLiteral("generiertes-open.csv"));
+        turnier_test::WriteGeneratedOpen(trf, csv, {.someWithoutIndex = true});
+        turnier::StartOptions options;
+        options.trf = trf.toStdString();
+        options.players = csv.toStdString();
+        const auto window = turnier::CreateWindow(options);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            return 1;
+        }
+        QTest::qWait(300);
+        const QRect frame = window->frameGeometry();
+        std::printf("Fenster %dx%d, Mindestbreite %d\n", frame.width(), frame.height(),
+                    window->minimumSizeHint().width());
+        window->grab().save(out + '/' + QString::fromLocal8Bit(argv[3]) + ".png");
+        window->WritePdf(out + QStringLiteral("/generiertes-open.pdf"));
+        return 0;
     }
     const QString out = QString::fromLocal8Bit(argv[3]);
     turnier::StartOptions options;

@@ -1,90 +1,24 @@
 // The tournament window on a generated 500-player, 11-round open: opening the TRF file and its
-// players file up to the painted table, and one edit up to the table painted anew.
+// players file up to the painted table, one edit up to the table painted anew, and the report.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 #include <memory>
-#include <random>
-#include <string>
-#include <vector>
 
 #include "app/turnier/Start.h"
+#include "tests/ui/turnier/GeneratedOpen.h"
 #include "ui/turnier/PlayerTableModel.h"
 
 namespace {
 
 constexpr int kPlayers = 500;
-constexpr int kRounds = 11;
-
-// Invented names from invented syllables.
-std::string Name(int i) {
-    static const char* const first[] = {"Ar", "Bel", "Cor", "Dan", "Eri", "Fal", "Gun", "Hel"};
-    static const char* const middle[] = {"ben", "dor", "gel", "lin", "mar", "sen", "tal", "wen"};
-    static const char* const given[] = {"Anno", "Bero", "Cilla", "Dorte", "Emo", "Frida"};
-    return std::string(first[i % 8]) + middle[(i / 8) % 8] + "-" + std::to_string(i / 64) + ", " +
-           given[i % 6];
-}
-
-// Round r pairs player i with i XOR r: a perfect pairing of 512 places, never twice the same
-// one; whose partner is beyond the field has a bye. Ratings fall with the start number.
-void Generate(const QString& trfPath, const QString& csvPath) {
-    std::mt19937 random(2026);
-    std::uniform_real_distribution<double> chance(0, 1);
-    std::vector<std::vector<char>> result(kPlayers, std::vector<char>(kRounds + 1, ' '));
-    for (int r = 1; r <= kRounds; ++r) {
-        for (int i = 0; i < kPlayers; ++i) {
-            const int o = i ^ r;
-            if (o >= kPlayers || o < i) {
-                continue;
-            }
-            const double u = chance(random);
-            result[i][r] = u < 0.45 ? '1' : u < 0.75 ? '=' : '0';
-            result[o][r] = result[i][r] == '1' ? '0' : result[i][r] == '0' ? '1' : '=';
-        }
-    }
-    std::string trf = "012 Generiertes Open\n052 2026/10/04\n";
-    std::string csv = "Name;DWZ;Index;Geburtsjahr\n";
-    char line[256];
-    for (int i = 0; i < kPlayers; ++i) {
-        const int rating = 2400 - i * 3;
-        double points = 0;
-        std::string rounds;
-        for (int r = 1; r <= kRounds; ++r) {
-            const int o = i ^ r;
-            if (o >= kPlayers) {
-                rounds += "  0000 - U";
-                continue;
-            }
-            const char c = result[i][r];
-            points += c == '1' ? 1 : c == '=' ? 0.5 : 0;
-            std::snprintf(line, sizeof line, "  %4d %c %c", o + 1,
-                          (i < o) == (r % 2 == 1) ? 'w' : 'b', c);
-            rounds += line;
-        }
-        std::snprintf(line, sizeof line, "001 %4d m    %-33s %4d GER %11d %04d/01/01 %4.1f %4d",
-                      i + 1, Name(i).c_str(), rating, 90000000 + i, 1950 + i % 60, points, i + 1);
-        trf += line + rounds + "\n";
-        if (i % 10 != 9) {  // one in ten without a DWZ: a new player
-            csv += Name(i) + ";" + std::to_string(rating - 40) + ";" + std::to_string(1 + i % 40) +
-                   ";" + std::to_string(1950 + i % 60) + "\n";
-        }
-    }
-    QFile t(trfPath);
-    QFile c(csvPath);
-    if (!t.open(QIODevice::WriteOnly) || !c.open(QIODevice::WriteOnly)) {
-        std::abort();
-    }
-    t.write(trf.data(), static_cast<qint64>(trf.size()));
-    c.write(csv.data(), static_cast<qint64>(csv.size()));
-}
 
 struct Setup {
     QTemporaryDir dir;
@@ -93,7 +27,7 @@ struct Setup {
     std::unique_ptr<turnier::TurnierWindow> window;
     Setup() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        Generate(trf, csv);
+        turnier_test::WriteGeneratedOpen(trf, csv);
         window = turnier::CreateWindow({});
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
@@ -134,6 +68,22 @@ void BM_EditAndRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditAndRedraw)->Unit(benchmark::kMillisecond);
+
+// The report of the 500 players (rank list and progress table, 17 pages) as a PDF in memory
+// and on disk.
+void BM_ReportPdf(benchmark::State& state) {
+    Setup s;
+    s.window->OpenTrf(s.trf);
+    s.window->OpenPlayers(s.csv);
+    const QString pdf = s.dir.filePath(QStringLiteral("bericht.pdf"));
+    for (auto _ : state) {
+        s.window->WritePdf(pdf);
+    }
+    if (QFileInfo(pdf).size() == 0) {
+        state.SkipWithError("no report written");
+    }
+}
+BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ pavona_gzip(${pavona_data}/man/Pavona2.1 ${pavona_out}/Pavona2.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-auswertung.1 ${pavona_out}/pavona-auswertung.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-turnier.1 ${pavona_out}/pavona-turnier.1.gz)
 pavona_gzip(${pavona_data}/man/pavona-liste.1 ${pavona_out}/pavona-liste.1.gz)
+pavona_gzip(${pavona_data}/man/pavona-karte.1 ${pavona_out}/pavona-karte.1.gz)
 add_custom_target(pavona_gzipped ALL DEPENDS ${pavona_gzipped})
 
 install(FILES ${pavona_out}/copyright ${pavona_out}/changelog.gz DESTINATION ${pavona_docdir})
@@ -71,6 +72,22 @@ if(TARGET pavona-turnier)
     install(FILES ${pavona_data}/icons/${PAVONA_TURNIER_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
+# The player's card: window and command line in one program, its own menu entry and icon.
+set(PAVONA_KARTE_ID "de.pavona.Karte")
+if(TARGET pavona-karte)
+    install(TARGETS pavona-karte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    pavona_install_man(pavona-karte.1)
+    if(PAVONA_UI)
+        install(FILES ${pavona_data}/${PAVONA_KARTE_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        foreach(size 16 22 24 32 48 64 128 256)
+            install(FILES ${pavona_data}/icons/${size}/${PAVONA_KARTE_ID}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        endforeach()
+        install(FILES ${pavona_data}/icons/${PAVONA_KARTE_ID}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    endif()
+endif()
 if(TARGET pavona-auswertung)
     install(TARGETS pavona-auswertung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     pavona_install_man(pavona-auswertung.1)
@@ -98,10 +115,13 @@ Erwartungswert, Leistung, Niveau der Gegner, neue DWZ und Differenz, schon
 während der Eingabe, für bis zu 30 Gegner; ohne alte DWZ eine Erstbewertung.
 Regelwerke: klassisch, die Wertungsordnung des Schachbunds bis zum 7. Juni
 2026 oder ab dem 8. Juni 2026, und die Elo der FIDE.
-Das Turnierprogramm pavona-auswertung wertet ganze Turniere aus einer
-TRF-Datei nach denselben Regelwerken aus, die Pavona Turnierauswertung
-(pavona-turnier) dasselbe im Fenster, mit Druck und PDF; pavona-liste liest
-die Wertungslisten des Schachbunds und der FIDE ein.]=])
+Vier Programme kommen mit: pavona-auswertung wertet ganze Turniere aus einer
+TRF-Datei nach denselben Regelwerken aus; die Pavona Turnierauswertung
+(pavona-turnier) tut dasselbe im Fenster, mit Bericht als PDF oder auf dem
+Drucker; pavona-liste liest die Wertungslisten des Schachbunds und der FIDE
+ein und sucht darin; die Pavona Spielerkarte (pavona-karte) verkettet die
+Turniere eines Spielers in der Reihenfolge des Schachbunds, mit DWZ-Verlauf,
+Zielen und nachträglich eingereichten Turnieren.]=])
 # The libraries' packages come from dpkg-shlibdeps; the font the windows are laid out in is
 # read at run time and needs naming.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -102,6 +102,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::Klassisch,
         .name = "Klassisch",
+        .shortName = "Klassisch",
         .key = "klassisch",
         .classic = true,
         .ratingName = "DWZ",
@@ -112,6 +113,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .largestCoefficient = 0,
         .coefficientParts = &ClassicParts,
         .corrected = &ByHand,
+        .coefficientByGames = true,
         .indexMatters = true,
         .largestIndex = 10,
         .indexNote = "nicht relevant, wenn größer als 5",
@@ -125,6 +127,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "Nur bei Spielern bis 25 Jahre\roder mit weniger als 6 Turnieren\r"
                            "ist eine Korrektur notwendig.\rWird der Entwicklungskoeffizient\r"
                            "rot angezeigt, ist eine ent-\rsprechende Korrektur aktiv.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = true,
         .federation = nullptr,
         .evaluatePlayer = &EvaluateClassicPlayer,
         .evaluateTournament = &EvaluateClassicTournament,
@@ -135,6 +140,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::WoBis2026,
         .name = "DWZ bis 7.6.2026",
+        .shortName = "DWZ bis 6/26",
         .key = "wo-bis-2026",
         .classic = false,
         .ratingName = "DWZ",
@@ -145,6 +151,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .largestCoefficient = federation::kLargestE,
         .coefficientParts = &federation::DevelopmentCoefficientParts,
         .corrected = &federation::DevelopmentCoefficientCorrected,
+        .coefficientByGames = true,
         .indexMatters = true,
         .largestIndex = 10,
         .indexNote = "nicht relevant, wenn größer als 5",
@@ -160,6 +167,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "5 × Index und 30, mit Bremszuschlag\r"
                            "150. Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = true,
         .federation = &federation::kWoBis2026,
         .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
@@ -170,6 +180,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::Wo2026,
         .name = "DWZ ab 8.6.2026",
+        .shortName = "DWZ ab 6/26",
         .key = "wo-2026",
         .classic = false,
         .ratingName = "DWZ",
@@ -180,6 +191,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .largestCoefficient = federation::kLargestK,
         .coefficientParts = &federation::KFactorParts,
         .corrected = &federation::KFactorCorrected,
+        .coefficientByGames = false,
         .indexMatters = true,
         .largestIndex = 11,
         .indexNote = "nicht relevant, wenn größer als 10",
@@ -195,6 +207,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "unter 1600; höchstens 80.\r"
                            "Rot: eine Korrektur ist aktiv.\r"
                            "Rechtsklick zeigt die Bestandteile.",
+        .lift = &federation::LiftRating,
+        .liftListsBefore = 20260701,
+        .earlierScale = false,
         .federation = &federation::kWo2026,
         .evaluatePlayer = &EvaluateFederationRow,
         .evaluateTournament = &EvaluateFederationTournament,
@@ -205,6 +220,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
     {
         .id = RuleSetId::FideElo,
         .name = "FIDE-Elo",
+        .shortName = "FIDE-Elo",
         .key = "fide",
         .classic = false,
         .ratingName = "Elo",
@@ -215,6 +231,7 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
         .largestCoefficient = kLargestFideK,
         .coefficientParts = &NoParts,
         .corrected = &ByHand,
+        .coefficientByGames = true,
         .indexMatters = false,
         .largestIndex = 10,
         .indexNote = "nicht relevant für die Elo",
@@ -229,6 +246,9 @@ constexpr std::array<RuleSetInfo, 4> kRuleSets = {{
                            "2400, sonst 20; K mal Partien\r"
                            "höchstens 700. Neu in der Liste\r"
                            "(K 40): von Hand. Rot: von Hand.",
+        .lift = nullptr,
+        .liftListsBefore = 0,
+        .earlierScale = false,
         .federation = nullptr,
         .evaluatePlayer = &EvaluateFideRow,
         .evaluateTournament = &EvaluateFideTournament,

@@ -29,7 +29,9 @@ struct Rules;
 struct RuleSetInfo {
     RuleSetId id;
     std::string_view name;  // shown to the user (UTF-8): "DWZ ab 8.6.2026"
-    std::string_view key;   // in Pavona2.ini and on the command line: "wo-2026"
+    // Where the name does not fit (Pavona2's caption, as wide as the classic one): "DWZ ab 6/26"
+    std::string_view shortName;
+    std::string_view key;  // in Pavona2.ini and on the command line: "wo-2026"
     // The classic calculator: the windows keep their own display for it.
     bool classic;
 
@@ -45,6 +47,10 @@ struct RuleSetInfo {
     int largestCoefficient;
     std::vector<CoefficientPart> (*coefficientParts)(const Coefficient&);
     bool (*corrected)(const Coefficient&);
+    // Whether the coefficient depends on the number of games (E + n, FIDE's K · n cap). Where
+    // it does not, a forecast with the remaining games at their expected score always equals
+    // the new rating, and the windows show only the points needed.
+    bool coefficientByGames;
 
     // The index: whether it matters, the largest value the E dialog keeps (above it every index
     // counts alike) and the dialog's note on it.
@@ -65,6 +71,14 @@ struct RuleSetInfo {
 
     // The coefficient's hint in the main window.
     std::string_view coefficientHint;
+
+    // The 2026 reclassification of the scale: a rating from before it is lifted once when it
+    // enters an evaluation by a set that has the lift (none: the set lifts nothing). Ratings
+    // from a list dated before liftListsBefore (yyyymmdd) and results of a set on the earlier
+    // scale are from before it.
+    int (*lift)(int);
+    int liftListsBefore;
+    bool earlierScale;
 
     // The federation's arithmetic of the set, or none (Klassisch and FIDE have their own).
     const federation::Rules* federation;

@@ -1036,6 +1036,68 @@ std::vector<Player> Database::ClubMembers(std::string_view clubCode) const {
                      [&](sql::Statement& s) { s.Bind(1, Upper(std::string(clubCode))); }));
 }
 
+std::vector<Player> Database::ClubMemberships(std::string_view clubCode) const {
+    std::vector<Player> players;
+    if (!impl_->dwz) {
+        return players;
+    }
+    const std::string n = std::to_string(impl_->dwz->id);
+    const bool clubs = impl_->clubs.has_value();
+    sql::Statement& s = impl_->Prepared(
+        "SELECT m.club_code, m.membership, m.passive, m.eligibility, " +
+        std::string(clubs ? "c.name" : "NULL") +
+        ", p.person_id, p.federation_id, p.name, p.sex, p.birth_year, p.dwz, p.idx, p.elo, "
+        "p.title, p.women_title, p.fide_id, p.federation, p.last_eval, p.last_week FROM dwzm_" +
+        n + " m JOIN dwz_" + n + " p ON p.rowid = m.person " +
+        (clubs
+             ? "LEFT JOIN clubs_" + std::to_string(impl_->clubs->id) + " c ON c.code = m.club_code "
+             : std::string()) +
+        "WHERE m.club_code = ?1");
+    s.Bind(1, Upper(std::string(clubCode)));
+    while (s.Step()) {
+        Player p;
+        p.clubCode = s.Text(0);
+        p.membership = s.Text(1);
+        p.id = p.clubCode + "-" + p.membership;
+        p.active = s.Int(2) == 0;
+        p.eligibility = s.Text(3);
+        p.club = s.Text(4);
+        p.personId = s.Text(5);
+        p.federationId = s.Text(6);
+        p.name = s.Text(7);
+        p.sex = s.Text(8);
+        p.birthYear = s.OptionalInt(9);
+        p.dwz = s.OptionalInt(10);
+        p.index = s.OptionalInt(11);
+        p.elo = s.OptionalInt(12);
+        p.title = s.Text(13);
+        p.womenTitle = s.Text(14);
+        if (!s.IsNull(15)) {
+            p.fideId = s.Int(15);
+        }
+        p.federation = s.Text(16);
+        p.lastEvaluation = s.Text(17);
+        p.lastEvaluationWeek = s.OptionalInt(18);
+        p.listDate = impl_->dwz->listDate;
+        players.push_back(std::move(p));
+    }
+    s.Reset();
+    return players;
+}
+
+std::vector<ClubEntry> Database::Clubs() const {
+    std::vector<ClubEntry> clubs;
+    if (!impl_->clubs) {
+        return clubs;
+    }
+    sql::Statement s(impl_->db, "SELECT code, name FROM clubs_" + std::to_string(impl_->clubs->id) +
+                                    " ORDER BY code");
+    while (s.Step()) {
+        clubs.push_back({s.Text(0), s.Text(1)});
+    }
+    return clubs;
+}
+
 namespace {
 
 // One way to read what the user typed: a surname (prefix) and a given name (prefix).

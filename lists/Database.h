@@ -78,6 +78,12 @@ enum class DateSource {
     FileTime,  // the file's modification time: the last fallback
 };
 
+// A club of the DWZ list's clubs file.
+struct ClubEntry {
+    std::string code;  // "C0505"
+    std::string name;
+};
+
 // One imported list, a snapshot of its kind on its date, as `status` shows it. The database
 // keeps any number of them per kind side by side, one per date.
 struct ListInfo {
@@ -175,6 +181,13 @@ class Database {
 
     // The persons with a membership of the club in the DWZ snapshot in use, by name.
     std::vector<Player> ClubMembers(std::string_view clubCode) const;
+    // One entry per membership of that club in the DWZ snapshot in use, its club fields (code,
+    // number, status, club name) those of the membership, `memberships` empty; one query, for a
+    // club's list over many snapshots.
+    std::vector<Player> ClubMemberships(std::string_view clubCode) const;
+    // The clubs of the clubs list that goes with the DWZ snapshot in use (of its date, else the
+    // latest), by code; none without a clubs list.
+    std::vector<ClubEntry> Clubs() const;
 
     // Name ("mül h": prefixes of surname and given name; "Müller, Hans"), club ID
     // ("C0327-1044"), person's ID ("NU4005017") or a number (FIDE ID, the federation's player

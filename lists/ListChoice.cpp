@@ -137,7 +137,8 @@ std::string LaterListNotice(const ListInfo& snapshot,
                             const std::vector<std::pair<int, std::string>>& players) {
     std::string names;
     for (const auto& [number, name] : players) {
-        names += (names.empty() ? "" : ", ") + name + " (Nr. " + std::to_string(number) + ")";
+        // As every notice names players: "Nr. 1 Lindner, Jonas; Nr. 2 …".
+        names += (names.empty() ? "" : "; ") + ("Nr. " + std::to_string(number)) + " " + name;
     }
     return std::string(snapshot.source == RatingSystem::Dwz ? "DWZ" : "Elo") +
            " aus der Liste vom " + GermanDate(snapshot.listDate) +

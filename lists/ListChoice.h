@@ -38,8 +38,8 @@ SnapshotChoice ChooseSnapshot(const Database& db, RatingSystem source, std::stri
 // week it is from; in FIDE's list, which names no week, any Elo.
 bool MayHoldTournament(const Player& entry, std::string_view firstRound);
 
-// "DWZ aus der Liste vom 15.09.2026: enthält vielleicht schon dieses Turnier: Müller, Hans
-// (Nr. 3), …", for the players by start number and name ("Elo aus …" for FIDE's list).
+// "DWZ aus der Liste vom 15.09.2026: enthält vielleicht schon dieses Turnier: Nr. 3 Müller,
+// Hans; …", for the players by start number and name ("Elo aus …" for FIDE's list).
 std::string LaterListNotice(const ListInfo& snapshot,
                             const std::vector<std::pair<int, std::string>>& players);
 

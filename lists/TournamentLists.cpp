@@ -1,9 +1,9 @@
 #include "lists/TournamentLists.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "lists/Club.h"
 #include "lists/Database.h"
 #include "lists/ListChoice.h"
 #include "lists/Match.h"
@@ -25,6 +25,7 @@ tournament::ListEntry EntryOf(const Player& p) {
     e.clubCode = p.clubCode;
     e.membership = p.membership;
     e.club = p.club;
+    e.clubText = p.memberships.empty() ? p.clubCode : ClubText(p.memberships.front());
     return e;
 }
 
@@ -34,12 +35,6 @@ class Lists final : public tournament::RatingLists {
         : db_(path, Database::Mode::ReadOnly), source_(source) {}
 
     const std::filesystem::path& path() const override { return db_.path(); }
-
-    bool Holds() const override {
-        const auto status = db_.Status();
-        return std::any_of(status.begin(), status.end(),
-                           [&](const ListInfo& l) { return l.source == source_; });
-    }
 
     std::optional<tournament::ChosenList> Choose(std::string_view firstRound,
                                                  std::string_view chosenDate) override {

@@ -85,13 +85,7 @@ void CheckDates(const TrfFile& trf, std::vector<std::string>& notices) {
 }
 
 std::string Players(const Tournament& t, const std::vector<std::size_t>& which) {
-    std::string list;
-    for (const std::size_t i : which) {
-        const TournamentPlayer& p = t.players[i];
-        list +=
-            (list.empty() ? "" : "; ") + ("Nr. " + std::to_string(p.startNumber)) + " " + p.name;
-    }
-    return " (" + list + ")";
+    return " (" + PlayerList(t, which) + ")";
 }
 
 std::string Count(const std::vector<std::size_t>& which) {
@@ -99,6 +93,16 @@ std::string Count(const std::vector<std::size_t>& which) {
 }
 
 }  // namespace
+
+std::string PlayerList(const Tournament& t, const std::vector<std::size_t>& which) {
+    std::string list;
+    for (const std::size_t i : which) {
+        const TournamentPlayer& p = t.players[i];
+        list +=
+            (list.empty() ? "" : "; ") + ("Nr. " + std::to_string(p.startNumber)) + " " + p.name;
+    }
+    return list;
+}
 
 AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* players) {
     AssembledTournament a;
@@ -170,10 +174,17 @@ AssembledTournament AssembleTournament(const TrfFile& trf, const PlayersFile* pl
             if (const auto it = byName.find(base::NormalisedName(c.name)); it != byName.end()) {
                 index = it->second;
                 if (index < 0) {
-                    a.notices.push_back(players->fileName + ": Zeile " + std::to_string(c.line) +
-                                        ": " + base::Quoted(c.name) +
-                                        " heißen mehrere Spieler des Turniers; ohne FIDE-ID "
-                                        "nicht zuzuordnen, übergangen");
+                    std::vector<std::size_t> same;
+                    for (std::size_t k = 0; k < t.players.size(); ++k) {
+                        if (base::NormalisedName(t.players[k].name) ==
+                            base::NormalisedName(c.name)) {
+                            same.push_back(k);
+                        }
+                    }
+                    a.notices.push_back(
+                        players->fileName + ": Zeile " + std::to_string(c.line) + ": " +
+                        base::Quoted(c.name) + " heißen mehrere Spieler des Turniers (" +
+                        PlayerList(t, same) + "); ohne FIDE-ID nicht zuzuordnen, übergangen");
                     continue;
                 }
             }
@@ -255,10 +266,25 @@ std::vector<std::string> MissingValues(const AssembledTournament& assembled, Rul
     }
     std::vector<std::string> missing;
     if (rated.empty() && !t.players.empty()) {
-        missing.push_back(fide ? "Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle "
-                                 "Spieler gelten als neu"
-                               : "Keine Wertungszahlen: weder die Turnierdatei noch die "
-                                 "Spielerdatei enthält eine DWZ; alle Spieler gelten als neu");
+        // What would supply them, in both programs' words.
+        if (fide) {
+            missing.push_back(
+                "Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle Spieler gelten als "
+                "neu. Die Elo gibt die eingelesene FIDE-Liste (pavona-liste import; im Fenster "
+                "„Bearbeiten → Aus Wertungsliste ergänzen“)");
+        } else {
+            const bool elo = std::any_of(t.players.begin(), t.players.end(),
+                                         [](const TournamentPlayer& p) { return p.fideRating; });
+            missing.push_back(
+                std::string("Keine Wertungszahlen: weder die Turnierdatei noch die Spielerdatei "
+                            "enthält eine DWZ; alle Spieler gelten als neu. Die DWZ gibt eine "
+                            "Spielerdatei (--spielerdatei; im Fenster „Datei → Spielerdatei "
+                            "öffnen“) oder die eingelesene DWZ-Liste (pavona-liste import; im "
+                            "Fenster „Bearbeiten → Aus Wertungsliste ergänzen“)") +
+                (elo ? "; die Turnierdatei hat Elo-Zahlen: nach FIDE-Elo wertet --regeln fide "
+                       "(im Fenster „Regelwerk“)"
+                     : ""));
+        }
     }
     if (!noIndex.empty()) {
         missing.push_back("Index fehlt für " + Count(noIndex) + ": gilt als 1" +

@@ -72,4 +72,7 @@ Tournament Assemble(const TrfFile& trf, const PlayersFile* players,
 // age by. Only players whose results depend on the value are counted.
 std::vector<std::string> MissingValues(const AssembledTournament& assembled, RuleSetId rules);
 
+// The players a notice names, as every notice names them: "Nr. 1 Lindner, Jonas; Nr. 2 …".
+std::string PlayerList(const Tournament& t, const std::vector<std::size_t>& which);
+
 }  // namespace pavona::tournament

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tournament/Assemble.h"
-#include "tournament/ListIdentity.h"
+#include "tournament/ListFill.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::tournament {

@@ -33,7 +33,7 @@ RuleSetId ChooseRules(std::optional<RuleSetId> named, const Tournament& tourname
     if (!tournament.lastDay) {
         throw Error(std::string(fileName) +
                     ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
-                    "Rundendaten in 132); die Regeln bitte mit --rules angeben");
+                    "Rundendaten in 132); die Regeln bitte mit --regeln angeben");
     }
     const Date& d = *tournament.lastDay;
     return RuleSetForDate(d.year, d.month, d.day);

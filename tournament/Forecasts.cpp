@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace pavona::tournament {
 
@@ -17,6 +18,7 @@ TournamentForecast ForecastRemainingRounds(const TrfFile& file, const Tournament
     out.rounds = static_cast<int>(rounds);
     const bool roundRobin =
         count > 1 && (rounds == count - 1 || (count % 2 == 1 && rounds == count));
+    out.roundRobin = roundRobin;
     std::vector<int> indexOf(1, -1);
     for (std::size_t i = 0; i < file.players.size(); ++i) {
         const auto n = static_cast<std::size_t>(file.players[i].startNumber);
@@ -58,6 +60,7 @@ TournamentForecast ForecastRemainingRounds(const TrfFile& file, const Tournament
             atAverage = 0;
         }
         f.forecast = ForecastInTournament(tournament, result, i, opponents, atAverage, target);
+        f.opponents = std::move(opponents);
     }
     return out;
 }

@@ -16,11 +16,15 @@ struct PlayerForecast {
     std::optional<Forecast> forecast;
     bool paired = false;  // the remaining opponents are known (a round robin)
     int remaining = 0;    // rounds left to him
+    // The known remaining opponents (indices into the players) in a round robin.
+    std::vector<int> opponents;
 };
 
 struct TournamentForecast {
     int rounds = 0;        // the rounds the file dates or any player's line holds
     bool running = false;  // rounds remain
+    // As many rounds as a player has opponents: every player meets every other once.
+    bool roundRobin = false;
     // One per player, in the order of the tournament's players; without a forecast unless
     // running.
     std::vector<PlayerForecast> players;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/Errors.h"
+#include "base/Numbers.h"
 #include "engine/Errors.h"
 
 namespace pavona::tournament {
@@ -140,18 +141,26 @@ ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path
         return fill;
     }
     std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
-    std::vector<std::string> notFound;
+    std::vector<std::size_t> notFound;
     std::vector<std::string> ambiguous;
     Tournament& t = assembled.tournament;
+    fill.clubs.assign(t.players.size(), std::string());
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         TournamentPlayer& p = t.players[i];
         PlayerSources& s = assembled.sources[i];
         const Needs needs = NeedsOf(s, fide);
-        if (!needs.any()) {
+        // Under the DWZ rules every player is looked up, for his club.
+        if (!needs.any() && fide) {
             continue;
         }
         const WantedPlayer wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
         const ListLookup match = lists->Find(wanted);
+        if (!fide && match.outcome == ListLookup::Outcome::Found) {
+            fill.clubs[i] = match.entry.clubText;
+        }
+        if (!needs.any()) {
+            continue;
+        }
         switch (match.outcome) {
             case ListLookup::Outcome::Found:
                 if (Take(match.entry, needs, fide, p, s)) {
@@ -163,11 +172,11 @@ ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path
                 }
                 break;
             case ListLookup::Outcome::NotFound:
-                notFound.push_back(p.name);
+                notFound.push_back(i);
                 break;
             case ListLookup::Outcome::Ambiguous: {
                 const std::vector<std::string>& ids = match.candidates;
-                ambiguous.push_back(p.name + " (" + match.matchedBy + " " +
+                ambiguous.push_back(PlayerList(t, {i}) + " (" + match.matchedBy + " " +
                                     std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
                                     ")");
                 break;
@@ -180,7 +189,7 @@ ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
                                std::to_string(notFound.size()) +
-                               " Spieler): " + Joined(notFound, ", "));
+                               " Spieler): " + PlayerList(t, notFound));
     }
     if (!ambiguous.empty()) {
         fill.notices.push_back(
@@ -191,6 +200,40 @@ ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path
         fill.list = listName + " vom " + list->date + " (" + list->fileName + ")";
     }
     return fill;
+}
+
+std::vector<ListIdentity> IdentitiesFromLists(const ListOpener& open,
+                                              const std::filesystem::path& path, const TrfFile& trf,
+                                              const AssembledTournament& assembled,
+                                              const std::optional<Date>& snapshot) {
+    const Tournament& t = assembled.tournament;
+    std::vector<ListIdentity> identities(t.players.size());
+    // A database named that is not there leaves the report without the list, as none does.
+    std::error_code error;
+    if (!open || (!path.empty() && !std::filesystem::exists(path, error))) {
+        return identities;
+    }
+    const std::unique_ptr<RatingLists> lists = open(path, ListKind::Dwz);
+    if (!lists || !lists->Choose(FirstRound(trf), snapshot ? IsoDate(*snapshot) : "")) {
+        return identities;
+    }
+    for (std::size_t i = 0; i < t.players.size(); ++i) {
+        const TournamentPlayer& p = t.players[i];
+        const ListLookup match = lists->Find(
+            WantedPlayer{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear});
+        if (match.outcome != ListLookup::Outcome::Found) {
+            continue;
+        }
+        ListIdentity& id = identities[i];
+        id.dsbId = match.entry.personId;
+        id.vkz = match.entry.clubCode;
+        const auto number = base::ParseWhole(match.entry.membership);
+        if (number && *number >= 1 && *number <= 99999) {
+            id.clubNumber = number;
+        }
+        id.club = match.entry.club;
+    }
+    return identities;
 }
 
 }  // namespace pavona::tournament

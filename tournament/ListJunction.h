@@ -39,6 +39,9 @@ struct ListEntry {
     std::string clubCode;                   // "C0327"
     std::string membership;                 // "0044", as the list writes it
     std::string club;                       // the club's name
+    // His first membership (the active one before a passive one) as the lists name it: "SK
+    // Musterstadt 1920 (M0101)", the code alone without a clubs list.
+    std::string clubText;
 };
 
 struct ListLookup {
@@ -68,8 +71,6 @@ class RatingLists {
 
     // The database's file.
     virtual const std::filesystem::path& path() const = 0;
-    // Whether the database holds any list of the kind (of its players or clubs).
-    virtual bool Holds() const = 0;
     // The latest snapshot of the kind's players dated before firstRound ("2026-06-01"; empty:
     // the latest of all), or, with chosenDate ("2026-06-01"), the one of that date (Error where
     // there is none); from then on the lookups read it. None: no list of the kind is imported.

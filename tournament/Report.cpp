@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Json.h"
 #include "base/Table.h"
 #include "base/Text.h"
 #include "tournament/TrfReader.h"
@@ -173,121 +174,7 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 
 // --- JSON -------------------------------------------------------------------------------
 
-class Json {
-  public:
-    void Open(char bracket) {
-        Separate();
-        out_ += bracket;
-        first_.push_back(true);
-    }
-    void Close(char bracket) {
-        const bool empty = first_.back();
-        first_.pop_back();
-        if (!empty) {
-            out_ += '\n';
-            Indent();
-        }
-        out_ += bracket;
-    }
-    void Key(std::string_view key) {
-        Separate();
-        String(key);
-        out_ += ": ";
-        afterKey_ = true;
-    }
-    void Value(std::string_view text) {
-        Separate();
-        String(text);
-    }
-    void Value(const char* text) { Value(std::string_view(text)); }
-    void Value(bool value) {
-        Separate();
-        out_ += value ? "true" : "false";
-    }
-    void Value(int value) {
-        Separate();
-        out_ += std::to_string(value);
-    }
-    void Value(double value) {
-        Separate();
-        if (!std::isfinite(value)) {
-            out_ += "null";
-            return;
-        }
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        out_.append(buffer, end);
-    }
-    template <typename T>
-    void Value(const std::optional<T>& value) {
-        if (value) {
-            Value(*value);
-        } else {
-            Separate();
-            out_ += "null";
-        }
-    }
-    template <typename T>
-    void Field(std::string_view key, const T& value) {
-        Key(key);
-        Value(value);
-    }
-    std::string Text() const { return out_ + '\n'; }
-
-  private:
-    void Separate() {
-        if (afterKey_) {
-            afterKey_ = false;
-            return;
-        }
-        if (first_.empty()) {
-            return;
-        }
-        if (!first_.back()) {
-            out_ += ',';
-        }
-        first_.back() = false;
-        out_ += '\n';
-        Indent();
-    }
-    void Indent() { out_.append(first_.size() * 2, ' '); }
-    void String(std::string_view text) {
-        out_ += '"';
-        for (const char c : text) {
-            const auto b = static_cast<unsigned char>(c);
-            switch (c) {
-                case '"':
-                    out_ += "\\\"";
-                    break;
-                case '\\':
-                    out_ += "\\\\";
-                    break;
-                case '\n':
-                    out_ += "\\n";
-                    break;
-                case '\r':
-                    out_ += "\\r";
-                    break;
-                case '\t':
-                    out_ += "\\t";
-                    break;
-                default:
-                    if (b < 0x20 || b == 0x7F) {
-                        char buffer[8];
-                        std::snprintf(buffer, sizeof buffer, "\\u%04x", b);
-                        out_ += buffer;
-                    } else {
-                        out_ += c;
-                    }
-            }
-        }
-        out_ += '"';
-    }
-
-    std::string out_;
-    std::vector<bool> first_;
-    bool afterKey_ = false;
-};
+using base::Json;
 
 void JsonLeftover(Json& j, std::string_view key, const std::vector<LeftoverGame>& games) {
     j.Key(key);
@@ -349,7 +236,7 @@ std::vector<std::pair<std::string, std::string>> HeadLines(const Report& report)
     const Tournament& t = report.assembled.tournament;
     std::string rules(Info(report.result.rules).name);
     if (report.rulesNamed) {
-        rules += ", mit --rules gewählt";
+        rules += ", mit --regeln gewählt";
     } else if (t.lastDay) {
         rules += ", nach dem letzten Tag " + GermanDate(*t.lastDay);
     }

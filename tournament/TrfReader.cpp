@@ -328,6 +328,13 @@ class Reader {
             }
         }
         p.points = Field(line, 81, 84);
+        if (const std::string rank = Field(line, 86, 89); !rank.empty()) {
+            if (rank.find_first_not_of("0123456789") == std::string::npos) {
+                p.rank = std::stoi(rank);
+            } else {
+                Unreadable(line, 86, "ungültiger Rang " + base::Quoted(rank), notices);
+            }
+        }
         int number = 1;
         for (int column = kFirstRoundColumn; column <= line.length();
              column += kRoundWidth, ++number) {

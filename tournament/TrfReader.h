@@ -43,6 +43,7 @@ struct TrfPlayer {
     std::string birthDate;  // empty when none or unreadable
     std::optional<int> birthYear;
     std::string points;
+    std::optional<int> rank;  // columns 86-89; none when blank or unreadable
     std::vector<TrfRound> rounds;
     // What the federation's report gives beside TRF's fields, kept for writing it again; empty
     // where the file has none (a TRF file never has them).

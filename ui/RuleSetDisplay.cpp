@@ -56,9 +56,10 @@ void SpeakRuleSet(TForm1* f) {
     f->SpinButton1->downButton()->setAccessibleName(f->EKoeffLabel->text() +
                                                     QStringLiteral(" niedriger"));
     f->neueDWZEdit->setAccessibleName(f->neueDwzLabel->text());
-    // The set in force at a glance, without moving a control.
+    // The set in force at a glance, without moving a control; its short name, so that the
+    // caption is no wider than the classic one the window was made for.
     ui::SetCaption(f, classic ? QString::fromLatin1(kClassicCaption)
-                              : QStringLiteral("Pavona · ") + ui::FromStd(rules.name));
+                              : QStringLiteral("Pavona · ") + ui::FromStd(rules.shortName));
     // Under Klassisch the field keeps its edit menu; the label has none.
     f->EKoeffEdit->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     f->EKoeffLabel->setContextMenuPolicy(classic ? Qt::DefaultContextMenu : Qt::CustomContextMenu);

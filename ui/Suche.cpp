@@ -302,8 +302,14 @@ TSpielerSuche::TSpielerSuche(QWidget* parent)
 
 TSpielerSuche::~TSpielerSuche() = default;
 
+void TSpielerSuche::OpenToChoose(QLineEdit* field, std::function<void(const ListPlayer&)> chosen) {
+    OpenFor(field);
+    chosen_ = std::move(chosen);
+}
+
 void TSpielerSuche::OpenFor(QLineEdit* field) {
     field_ = field;
+    chosen_ = {};
     SuchEdit->clear();
     if (EnsureLists()) {
         SuchEditChange();
@@ -422,6 +428,12 @@ void TSpielerSuche::UebernehmenButtonClick() {
         return;
     }
     const ListPlayer player = treffer_[static_cast<std::size_t>(current.row())];
+    if (chosen_) {
+        const auto chosen = chosen_;
+        accept();
+        chosen(player);
+        return;
+    }
     const int rating = RatingOf(player);  // without it the dialog stays and nothing is filled
     QLineEdit* field = field_;
     accept();  // the focus is back in the field

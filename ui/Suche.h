@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TSpielerSuche : public QDialog {
 
     // Shows the dialog beside the field; it fills that field.
     void OpenFor(QLineEdit* field);
+    // Shows the dialog beside the field of another window; the player taken goes to chosen,
+    // whatever ratings he has.
+    void OpenToChoose(QLineEdit* field, std::function<void(const ListPlayer&)> chosen);
     // The field the dialog was opened for.
     QLineEdit* Field() const { return field_; }
     // The players the list shows, best first.
@@ -58,6 +62,7 @@ class TSpielerSuche : public QDialog {
     TrefferModel* model_;
     std::vector<ListPlayer> treffer_;
     QPointer<QLineEdit> field_;
+    std::function<void(const ListPlayer&)> chosen_;
     bool taking_ = false;  // the field is filled: the focus goes where filling it sends it
 };
 

@@ -44,6 +44,7 @@ ListPlayer FromList(const pavona::lists::Player& p) {
     player.elo = p.elo;
     player.birthYear = p.birthYear;
     player.listDate = ListDate(p);
+    player.id = ui::FromStd(p.id);
     return player;
 }
 

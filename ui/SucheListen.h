@@ -19,6 +19,7 @@ struct ListPlayer {
     std::optional<int> elo;
     std::optional<int> birthYear;
     QString listDate;  // the date of the list he comes from, as shown
+    QString id;        // the list's ID: club ID "C0327-1044", or the FIDE ID
 };
 
 class RatingLists {

@@ -104,8 +104,8 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                 throw base::UsageError("--liste-vom braucht ein Datum wie 15.09.2026, nicht " +
                                        base::Quoted(value));
             }
-        } else if (arg == "--players" || arg == "-p") {
-            o.playersPath = std::string(line.Value<base::UsageError>("--players"));
+        } else if (arg == "--spielerdatei" || arg == "--players" || arg == "-p") {
+            o.playersPath = std::string(line.Value<base::UsageError>(arg));
         } else if (arg == "--absender") {
             o.sender = std::string(line.Value<base::UsageError>("--absender"));
         } else if (arg == "--turnier-uuid") {
@@ -115,12 +115,12 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                                        " hat nicht die Form einer UUID (8-4-4-4-12 "
                                        "Hexadezimalziffern)");
             }
-        } else if (arg == "--output" || arg == "-o") {
-            o.outputPath = std::string(line.Value<base::UsageError>("-o"));
-        } else if (arg == "--rules") {
-            const std::string_view value = line.Value<base::UsageError>("--rules");
+        } else if (arg == "--ausgabe" || arg == "--output" || arg == "-o") {
+            o.outputPath = std::string(line.Value<base::UsageError>(arg));
+        } else if (arg == "--regeln" || arg == "--rules") {
+            const std::string_view value = line.Value<base::UsageError>(arg);
             if (rulesGiven) {
-                throw base::UsageError("Die Option --rules steht zweimal");
+                throw base::UsageError("Die Option " + std::string(arg) + " steht zweimal");
             }
             rulesGiven = true;
             if (value != "auto") {
@@ -169,12 +169,12 @@ std::string HelpText() {
         key.resize(std::max<std::size_t>(key.size() + 2, 14), ' ');
         sets += "                     " + key + std::string(info.name) + "\n";
     }
-    return R"(Aufruf: pavona-auswertung TURNIER.trf|MELDUNG.xml [--players SPIELER.csv]
-         [--rules auto|)" +
+    return R"(Aufruf: pavona-auswertung TURNIER.trf|MELDUNG.xml [--spielerdatei SPIELER.csv]
+         [--regeln auto|)" +
            RuleSetKeys("|") + R"(] [--lift] [--streng]
          [--db DATEI [--liste-vom DATUM] | --ohne-liste]
          [--format text|csv|json|dsb-xml] [--absender TEXT] [--turnier-uuid UUID]
-         [-o DATEI]
+         [--ausgabe DATEI]
 
 Wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder TRF26) oder einer
 Turniermeldung des DSB (XML 2.5) aus: für jeden gewerteten Spieler Partien, Punkte,
@@ -183,8 +183,11 @@ Erwartungswert, Entwicklungskoeffizient mit seinen Teilen, Leistung, neue Wertun
 Auswertung die Turniermeldung zur Einreichung beim Verband.
 
 Optionen:
-  --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
-  --rules REGELN   auto (Vorgabe): nach dem letzten Turniertag die Wertungsordnung bis
+  --spielerdatei DATEI
+                   (auch --players, -p) Spielerdatei (CSV) mit dem, was die Turnierdatei
+                   nicht enthält
+  --regeln REGELN  (auch --rules) auto (Vorgabe): nach dem letzten Turniertag die
+                   Wertungsordnung bis
                    7.6.2026 (wo-bis-2026) oder ab 8.6.2026 (wo-2026); ausdrücklich:
 )" + sets +
            R"(  --lift           die Wertungszahlen stammen aus einer Liste vor Juli 2026 und werden
@@ -201,11 +204,12 @@ Optionen:
   --absender TEXT  der Absender der Turniermeldung (Vorgabe: der Schiedsrichter aus 102)
   --turnier-uuid UUID
                    die Turnier-UUID der Meldung statt der gemerkten oder einer neuen
-  -o DATEI         das Ergebnis in diese Datei statt auf die Standardausgabe; sie wird erst
-                   ersetzt, wenn alles fertig ist, bei einem Fehler bleibt sie unberührt;
-                   eine Verknüpfung wird durchschrieben, ein Gerät oder eine FIFO direkt
-                   beschrieben; eine schreibgeschützte Datei, die Eingabedateien und die
-                   Datenbank der Wertungslisten werden nie überschrieben
+  --ausgabe DATEI  (auch -o, --output) das Ergebnis in diese Datei statt auf die
+                   Standardausgabe; sie wird erst ersetzt, wenn alles fertig ist, bei
+                   einem Fehler bleibt sie unberührt; eine Verknüpfung wird
+                   durchschrieben, ein Gerät oder eine FIFO direkt beschrieben; eine
+                   schreibgeschützte Datei, die Eingabedateien und die Datenbank der
+                   Wertungslisten werden nie überschrieben
   --help           diese Hilfe
   --version        die Version
 
@@ -213,7 +217,7 @@ Die Turnierdatei:
   Spielerzeilen 001 mit Startnummer, Name, Elo, FIDE-ID, Geburtsdatum und den Runden
   (Gegner, Farbe, Ergebnis); Turnierdaten aus 012, 022, 042, 052 und 132. Letzter Turniertag
   ist das späteste Rundendatum aus 132, sonst das Enddatum aus 052; weichen beide ab, wird
-  das gemeldet. Fehlt beides, sind die Regeln mit --rules zu nennen.
+  das gemeldet. Fehlt beides, sind die Regeln mit --regeln zu nennen.
   Ein unbekanntes Geschlecht, ein unbekannter Titel, eine ungültige FIDE-ID oder ein
   ungültiges Geburtsdatum wird mit Zeile und Spalte gemeldet und gilt als fehlend;
   abgelehnt wird die Datei nur bei dem, ohne das keine Auswertung geht (Startnummern,
@@ -301,7 +305,7 @@ dem Wert, der stattdessen gilt; die Auswertung läuft weiter, außer mit --stren
   keine DWZ (oder unter fide keine Elo) in beiden Dateien: alle Spieler gelten als neu;
   Index fehlt: gilt als 1; Geburtsjahr fehlt: gilt als erwachsen (26 Jahre, unter fide
   über 18); unter fide K fehlt: gilt nach Elo und Alter (ob einer neu in der Liste ist
-  und K 40 hat, steht in keiner Datei); kein Turnierdatum bei --rules: das Alter zählt
+  und K 40 hat, steht in keiner Datei); kein Turnierdatum bei --regeln: das Alter zählt
   nach dem laufenden Jahr;
   dazu die oben genannten Meldungen zu den Dateien und abweichende Daten.
 
@@ -314,7 +318,7 @@ Festlegungen, wo die Regeln offen sind:
   Gerundet wird stets kaufmännisch (halbe aufwärts). Jede gewertete Partie muss in den
   Zeilen beider Spieler mit passenden Ergebnissen stehen.
 
-Ausgabe auf der Standardausgabe (oder -o), Hinweise und Fehler auf der
+Ausgabe auf der Standardausgabe (oder --ausgabe), Hinweise und Fehler auf der
 Standardfehlerausgabe. Vor der Tabelle stehen die Turnierdaten (Ort, Termin, Runden,
 gewertete und nicht gewertete Partien, Regelwerk); die Tabelle zeigt je Spieler auch Index
 und Alter, mit denen gewertet wurde. Ein Wert, der in keiner Datei stand, ist mit „*“
@@ -352,8 +356,9 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
             if (options.withLists) {
-                written.identities = tournament::IdentitiesFromLists(
-                    lists::OpenTournamentLists, options.databasePath, e.file, e.assembled);
+                written.identities = tournament::IdentitiesFromLists(lists::OpenTournamentLists,
+                                                                     options.databasePath, e.file,
+                                                                     e.assembled, options.listDate);
             }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);
             notices.insert(notices.end(), report->notices.begin(), report->notices.end());

@@ -1,7 +1,10 @@
 #include "app/liste/Program.h"
 
+#include <unistd.h>
 #include <algorithm>
+
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 #include "app/CommandLine.h"
@@ -331,9 +334,10 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
         if (line.Positional()) {
             if (o.command.empty()) {
                 if (arg != "import" && arg != "suche" && arg != "zeige" && arg != "status" &&
-                    arg != "entferne") {
-                    throw UsageError("Unbekannter Befehl " + Quoted(arg) +
-                                     "; möglich sind import, suche, zeige, status, entferne");
+                    arg != "entferne" && arg != "verein") {
+                    throw UsageError(
+                        "Unbekannter Befehl " + Quoted(arg) +
+                        "; möglich sind import, suche, zeige, status, entferne, verein");
                 }
                 o.command = std::string(arg);
             } else {
@@ -376,6 +380,34 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
                                  Quoted(text));
             }
             o.limit = static_cast<std::size_t>(n);
+        } else if (arg == "--format") {
+            const std::string_view value = line.Value<UsageError>("--format");
+            const auto format = lists::ClubFormatNamed(value);
+            if (!format) {
+                throw UsageError("Unbekanntes Format " + Quoted(value) +
+                                 "; möglich sind text, csv, json, html, pdf");
+            }
+            o.club.format = *format;
+            o.clubOptionGiven = true;
+        } else if (arg == "-o" || arg == "--ausgabe") {
+            const std::string_view value = line.Value<UsageError>(arg);
+            if (value.empty()) {
+                throw UsageError("Zur Option " + std::string(arg) + " fehlt der Dateiname");
+            }
+            o.club.output = std::string(value);
+            o.clubOptionGiven = true;
+        } else if (arg == "--liste-vom") {
+            const std::string_view value = line.Value<UsageError>("--liste-vom");
+            const auto date = lists::ParseDate(value);
+            if (!date) {
+                throw UsageError("--liste-vom braucht ein Datum wie 15.09.2026, nicht " +
+                                 Quoted(value));
+            }
+            o.club.listDate = *date;
+            o.clubOptionGiven = true;
+        } else if (arg == "--passive") {
+            o.club.passive = true;
+            o.clubOptionGiven = true;
         } else {
             throw UsageError("Unbekannte Option " + Quoted(arg));
         }
@@ -412,6 +444,12 @@ Options ParseArguments(std::span<const std::string_view> arguments) {
     if (o.command == "zeige" && o.arguments.size() > 1) {
         throw UsageError("zeige nimmt eine ID");
     }
+    if (o.command == "verein" && o.arguments.empty()) {
+        throw UsageError("Zu verein fehlt die Vereinsnummer (ZPS) oder der Vereinsname");
+    }
+    if (o.command != "verein" && o.clubOptionGiven) {
+        throw UsageError("--format, -o, --liste-vom und --passive gelten nur für verein");
+    }
     return o;
 }
 
@@ -428,6 +466,7 @@ mit ihrem Stand; Listen verschiedener Tage stehen nebeneinander:
   pavona-liste entferne [ART] [DATUM] [--vor DATUM]
                                  entfernt Listen: einer Art (dwz, vereine, fide), eines
                                  Stands, oder alle mit einem Stand vor dem Datum
+  pavona-liste verein ZPS…       die Rangliste eines Vereins mit den Änderungen
 
 Optionen:
   --db DATEI       die Datenbank (Vorgabe: $XDG_DATA_HOME/pavona/wertungslisten.sqlite,
@@ -437,6 +476,12 @@ Optionen:
   --erzwingen      import: auch eine Liste, die weniger als halb so viele Einträge hat
                    wie die letzte ihrer Art
   --vor DATUM      entferne: alle Listen mit einem Stand vor DATUM (15.09.2026)
+  --format F       verein: text (Vorgabe), csv, json, html oder pdf
+  -o, --ausgabe DATEI
+                   verein: in die Datei statt auf die Standardausgabe
+  --liste-vom DATUM
+                   verein: die Liste dieses Tages (15.09.2026) statt der neuesten
+  --passive        verein: auch die passiven Mitglieder
   --help           diese Hilfe
   --version        die Version
 
@@ -471,6 +516,17 @@ vor längeren, aktive Spieler vor passiven. Eine ID wie C0327-1044 sucht den Ver
 die Mitgliedsnummer, eine wie NU4005017 die Person, eine Zahl die FIDE-ID und die
 Spielernummer des Schachbunds.
 
+Verein: „pavona-liste verein C0505“ zeigt die Mitglieder des Vereins aus der
+neuesten DWZ-Liste (oder der mit --liste-vom), aktive vor passiven, nach DWZ, dann
+Elo, dann Namen, mit Rang, DWZ-Index, Elo und Titel, Geburtsjahr, der Woche der
+letzten Auswertung und der Änderung seit der letzten früheren Liste, die das
+Mitglied enthielt („+12“, „neu“, „erste DWZ“), darunter die seit der vorigen Liste
+Ausgetretenen und den Verlauf des DWZ-Schnitts. Statt der Nummer (ZPS) geht der
+Name des Vereins, wie ihn die Vereinsliste führt; ein Verein mit mehreren Nummern
+nennt sie alle. --format html schreibt eine Seite ohne Skripte und ohne Inhalte
+von außen, die ein Verein so auf seine Website stellen kann: die Daten sind die
+des Schachbunds, und wer sie veröffentlicht, braucht dafür seine Zustimmung.
+
 Fehler stehen mit Datei, Zeile und Spalte auf der Standardfehlerausgabe; der
 Exit-Status ist dann 2.
 )";
@@ -498,8 +554,11 @@ void Run(const Options& options, std::ostream& out, std::ostream& err, bool term
         Remove(db, options, out);
         return;
     }
-    const Database db(path, Database::Mode::ReadOnly);
-    if (options.command == "suche") {
+    Database db(path, Database::Mode::ReadOnly);
+    if (options.command == "verein") {
+        const bool outIsTerminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
+        RunClub(db, options.arguments, options.club, out, outIsTerminal);
+    } else if (options.command == "suche") {
         std::string text;
         for (const auto& word : options.arguments) {
             text += (text.empty() ? "" : " ") + word;

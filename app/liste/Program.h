@@ -9,18 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/liste/Verein.h"
 #include "lists/Database.h"
 
 namespace pavona::liste {
 
 struct Options {
-    std::string command;  // "import", "suche", "zeige", "status", "entferne"
+    std::string command;  // "import", "suche", "zeige", "status", "entferne", "verein"
     std::vector<std::string> arguments;
     std::string databasePath;  // empty: the default
     std::size_t limit = 20;
     std::string listDate;  // import --stand: "2026-06-15" for a list that carries no date
     bool force = false;    // import --erzwingen
     std::string before;    // entferne --vor DATUM, "2026-06-01"
+    ClubOptions club;      // verein: --format, -o, --liste-vom, --passive
+    bool clubOptionGiven = false;
     bool help = false;
     bool version = false;
 };

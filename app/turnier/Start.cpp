@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "base/Errors.h"
 #include "engine/Errors.h"
+#include "tournament/TrfReader.h"
 
 #ifndef PAVONA_VERSION
 #define PAVONA_VERSION "0"
@@ -25,12 +27,23 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
                 throw pavona::Error("Nur eine Turnierdatei, nicht auch „" + arg + "“");
             }
             o.trf = arg;
-        } else if (line.Name() == "--players" || arg == "-p") {
+        } else if (line.Name() == "--spielerdatei" || line.Name() == "--players" || arg == "-p") {
+            const std::string name(line.Name());
             const auto value = line.TakeValue();
             if (!value) {
-                throw pavona::Error("Zur Option --players fehlt die Spielerdatei");
+                throw pavona::Error("Zur Option " + name + " fehlt die Spielerdatei");
             }
             o.players = std::string(*value);
+        } else if (line.Name() == "--db") {
+            o.database = line.FileName("--db");
+        } else if (line.Name() == "--liste-vom") {
+            const std::string_view value = line.Value<pavona::base::UsageError>("--liste-vom");
+            o.listDate = pavona::tournament::ParseDate(value);
+            if (!o.listDate) {
+                throw pavona::base::UsageError(
+                    "--liste-vom braucht ein Datum wie 15.09.2026, nicht " +
+                    pavona::base::Quoted(value));
+            }
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -48,16 +61,24 @@ StartOptions ParseStart(const std::vector<std::string>& arguments) {
 }
 
 std::string StartHelp() {
-    return R"(Aufruf: pavona-turnier [TURNIER.trf|MELDUNG.xml] [--players SPIELER.csv]
+    return R"(Aufruf: pavona-turnier [TURNIER.trf|MELDUNG.xml] [--spielerdatei SPIELER.csv]
+                      [--db DATEI] [--liste-vom DATUM]
 
 Pavona Turnierauswertung: wertet ein ganzes Turnier aus einer FIDE-Turnierdatei (TRF16 oder
 TRF26) oder einer Turniermeldung des DSB (XML 2.5) in einem Fenster aus, nach den Regeln,
 die pavona-auswertung anwendet. Fehlende DWZ, Indizes, Geburtsjahre und K-Faktoren lassen
-sich in der Tabelle eintragen; die Auswertung geht als CSV, JSON, PDF oder auf den Drucker,
-das Turnier als Turniermeldung (XML) zur Einreichung beim Verband.
+sich in der Tabelle eintragen oder aus den Wertungslisten ergänzen; die Auswertung geht als
+CSV, JSON, PDF oder auf den Drucker, das Turnier als Turniermeldung (XML) zur Einreichung
+beim Verband.
 
 Optionen:
-  --players DATEI  (auch -p) Spielerdatei (CSV) mit dem, was die Turnierdatei nicht enthält
+  --spielerdatei DATEI
+                   (auch --players, -p) Spielerdatei (CSV) mit dem, was die Turnierdatei
+                   nicht enthält
+  --db DATEI       die Datenbank der Wertungslisten für „Aus Wertungsliste ergänzen“
+                   (Vorgabe: die von pavona-liste); sie muss es geben
+  --liste-vom DATUM  die Wertungslisten vom DATUM (15.09.2026) statt der, die zum Turnier
+                   passt, wie bei pavona-auswertung
   --help           diese Hilfe
   --version        die Version
 )";
@@ -69,6 +90,10 @@ std::string StartVersion() {
 
 std::unique_ptr<TurnierWindow> CreateWindow(const StartOptions& options) {
     auto window = std::make_unique<TurnierWindow>();
+    if (!options.database.empty()) {
+        window->UseDatabase(options.database);
+    }
+    window->UseListDate(options.listDate);
     if (!options.trf.empty()) {
         window->OpenTrf(QFile::decodeName(options.trf.c_str()));
         if (window->session().Open() && !options.players.empty()) {

@@ -70,17 +70,27 @@ TEST_F(DsbReportProgram, WrittenReadAndWrittenAgain) {
     EXPECT_NE(kept.err.find("aus der eingelesenen Turniermeldung"), std::string::npos);
 }
 
-// Club code, membership number and club from the DWZ list where a player is found in it.
+// The person's ID, club code, membership number and club from the DWZ list where a player is
+// found in it.
 TEST_F(DsbReportProgram, ClubFromTheList) {
     const std::string db = dir_.File("w.sqlite");
     lists::Database(db).Import(std::string(PAVONA_DOCS) + "/stadtmeisterschaft-2026-dwz.zip");
     const auto listed = RunProgram({kTrf, "--db", db, "--format", "dsb-xml"});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_VALID_REPORT(listed.out);
-    const std::string lindner = Between(listed.out, "<surname>Lindner</surname>", "</player>");
+    const std::string lindner =
+        Between(listed.out, "<tournamentPlayerNumber>1</tournamentPlayerNumber>", "</player>");
     EXPECT_EQ(Between(lindner, "<vkz>", "<"), "M0101");
     EXPECT_EQ(Between(lindner, "<numberClubMember>", "<"), "12");  // "0012" in the list
     EXPECT_EQ(Between(lindner, "<club>", "<"), "SK Musterstadt 1920");
+    EXPECT_EQ(Between(lindner, "<dsbId>", "<"), "NU4100001");
+
+    // The person's ID finds the player in the list again when the report is read.
+    const std::string report = dir_.Write("meldung.xml", listed.out);
+    const auto back = RunProgram({report, "--db", db, "--format", "json"});
+    const auto trf = RunProgram({kTrf, "--db", db, "--format", "json"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, trf.out);
     const auto without = RunProgram({kTrf, "--db", db, "--ohne-liste", "--format", "dsb-xml"});
     EXPECT_EQ(without.out.find("<vkz>"), std::string::npos);
 }

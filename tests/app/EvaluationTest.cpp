@@ -207,7 +207,7 @@ TEST(Evaluation, AutoWithoutAnyDateIsAnError) {
     EXPECT_NE(o.err.find("ohne-datum.trf: die Datei nennt keinen letzten Turniertag"),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("--rules"), std::string::npos);
+    EXPECT_NE(o.err.find("--regeln"), std::string::npos);
     EXPECT_EQ(RunProgram({path, "-p", "@worked.csv", "--rules", "wo-2026"}).status, 0);
 }
 

@@ -14,6 +14,13 @@
 namespace pavona::auswertung {
 namespace {
 
+// A tournament without ratings: what would supply them, with the option and the menu entry.
+constexpr const char* kNoDwz =
+    "Keine Wertungszahlen: weder die Turnierdatei noch die Spielerdatei enthält eine DWZ; alle "
+    "Spieler gelten als neu. Die DWZ gibt eine Spielerdatei (--spielerdatei; im Fenster „Datei → "
+    "Spielerdatei öffnen“) oder die eingelesene DWZ-Liste (pavona-liste import; im Fenster "
+    "„Bearbeiten → Aus Wertungsliste ergänzen“)";
+
 using testing::DataPath;
 using testing::ReadText;
 
@@ -168,13 +175,12 @@ TEST(Notices, ReportedOnceAndRefusedUnderStreng) {
         std::vector<std::string> notices;  // the file names as t.trf and p.csv
     };
     const std::vector<Case> cases = {
+        {{TwoPlayers(kDates), ""}, {}, {kNoDwz}},
         {{TwoPlayers(kDates), ""},
-         {},
-         {"Keine Wertungszahlen: weder die Turnierdatei noch die Spielerdatei enthält eine DWZ; "
-          "alle Spieler gelten als neu"}},
-        {{TwoPlayers(kDates), ""},
-         {"--rules", "fide"},
-         {"Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle Spieler gelten als neu"}},
+         {"--regeln", "fide"},
+         {"Keine Elo-Zahlen: die Turnierdatei enthält keine Elo; alle Spieler gelten als neu. Die "
+          "Elo gibt die eingelesene FIDE-Liste (pavona-liste import; im Fenster „Bearbeiten → "
+          "Aus Wertungsliste ergänzen“)"}},
         {{TwoPlayers(kDates),
           "Name;DWZ;Idx;Geburtsjahr\nA, Anna;1800;5;1990\nB, Bert;1700;6;1980\n"},
          {},
@@ -252,10 +258,8 @@ TEST_F(Process, StrengRefusesBeforeWriting) {
     const auto o = Run(Q(DataPath("worked-2026.trf")) + " --streng -o " + Q(out));
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err,
-              "pavona-auswertung: Keine Wertungszahlen: weder die Turnierdatei noch die "
-              "Spielerdatei enthält eine DWZ; alle Spieler gelten als neu\n"
-              "pavona-auswertung: wegen --streng keine Auswertung (1 Meldung)\n");
+    EXPECT_EQ(o.err, "pavona-auswertung: " + std::string(kNoDwz) +
+                         "\npavona-auswertung: wegen --streng keine Auswertung (1 Meldung)\n");
     EXPECT_EQ(ReadText(out), "alt\n");
     EXPECT_EQ(Run(Q(DataPath("worked-2026.trf")) + " --streng=ja").status, 2);
 }

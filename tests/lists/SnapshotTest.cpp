@@ -453,7 +453,7 @@ TEST(ChooseSnapshot, TheWeekOfTheLastEvaluationDecidesPerPlayer) {
     later.listDate = "2026-09-15";
     EXPECT_EQ(LaterListNotice(later, {{3, "Müller, Hans"}, {12, "Roth, Eva"}}),
               "DWZ aus der Liste vom 15.09.2026: enthält vielleicht schon dieses Turnier: "
-              "Müller, Hans (Nr. 3), Roth, Eva (Nr. 12)");
+              "Nr. 3 Müller, Hans; Nr. 12 Roth, Eva");
     for (const auto& [text, iso] :
          std::vector<std::pair<std::string, std::string>>{{"15.09.2026", "2026-09-15"},
                                                           {"1.9.2026", "2026-09-01"},

@@ -11,7 +11,9 @@
 
 #include "app/auswertung/Program.h"
 #include "lists/Database.h"
+#include "lists/TournamentLists.h"
 #include "tests/lists/ListFiles.h"
+#include "tournament/Evaluation.h"
 
 namespace pavona::lists {
 namespace {
@@ -100,12 +102,12 @@ TEST_F(TournamentFillTest, PlayersNotFoundOrAmbiguousAreReportedAndNotGuessed) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "Lindner, Jonas    2268°")) << r.out;
     EXPECT_TRUE(Contains(r.err,
-                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Özdemir, Selin, "
-                         "Hoffmann, Tobias"))
+                         "Nicht in der DWZ-Liste gefunden (15 Spieler): Nr. 2 Özdemir, Selin; "
+                         "Nr. 3 Hoffmann, Tobias;"))
         << r.err;
     EXPECT_TRUE(Contains(r.err,
                          "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: "
-                         "Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
+                         "Nr. 7 Becker, Paul (durch die FIDE-ID 2 Einträge: M0102-7, M0103-8)"))
         << r.err;
     EXPECT_TRUE(Contains(r.out, " 7  Becker, Paul         –")) << r.out;
 
@@ -234,7 +236,7 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
 
     const std::string notice =
         "pavona-auswertung: Hinweis: DWZ aus der Liste vom 01.07.2026: enthält vielleicht schon "
-        "dieses Turnier: Lindner, Jonas (Nr. 1), Özdemir, Selin (Nr. 2)\n";
+        "dieses Turnier: Nr. 1 Lindner, Jonas; Nr. 2 Özdemir, Selin\n";
     const auto chosen = Evaluate({kTrf, "--db", db, "--liste-vom", "01.07.2026"});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
     EXPECT_TRUE(Contains(chosen.out, " 1  Lindner, Jonas    2273°")) << chosen.out;
@@ -255,6 +257,24 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
     ASSERT_EQ(later.status, 0) << later.err;
     EXPECT_TRUE(Contains(later.out, "aus der DWZ-Liste vom 01.07.2026 (juli.csv)"));
     EXPECT_EQ(later.err, notice);
+}
+
+// The club of every player the DWZ list matches, also of one whose values all come from the
+// files, for the tournament window's detail.
+TEST_F(TournamentFillTest, EveryMatchedPlayerHasHisClub) {
+    Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
+    tournament::EvaluationOptions options;
+    options.openLists = OpenTournamentLists;
+    options.database = db;
+    const tournament::Evaluation e =
+        tournament::EvaluateFiles(kTrf, kDocs + "/stadtmeisterschaft-2026-spieler.csv", options);
+    const auto& players = e.assembled.tournament.players;
+    ASSERT_EQ(e.fromLists.clubs.size(), players.size());
+    ASSERT_EQ(players[0].name, "Lindner, Jonas");
+    EXPECT_EQ(e.fromLists.players, 0);  // the files give all his values
+    EXPECT_EQ(e.fromLists.clubs[0], "SK Musterstadt 1920 (M0101)");
+    // Wagner, a member of two clubs: his active membership.
+    EXPECT_EQ(e.fromLists.clubs[5], "Schachfreunde Beispielhausen (M0103)");
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ grep -qx "Icon=$turnier" "$src/data/$turnier.desktop" || problem "the tournament
 grep -qx "Name=Pavona Turnierauswertung" "$src/data/$turnier.desktop" ||
     problem "the tournament entry has another name"
 
+karte=de.pavona.Karte
+out=$(desktop-file-validate "$src/data/$karte.desktop" 2>&1) || problem "desktop-file-validate $karte"
+[[ -z "$out" ]] || problem "desktop-file-validate $karte: $out"
+grep -qx "Exec=pavona-karte %f" "$src/data/$karte.desktop" ||
+    problem "the card entry starts something else"
+grep -qx "Icon=$karte" "$src/data/$karte.desktop" || problem "the card entry names another icon"
+grep -qx "Name=Pavona Spielerkarte" "$src/data/$karte.desktop" ||
+    problem "the card entry has another name"
+
 appstreamcli validate --no-net "$build/data/$id.metainfo.xml" || problem "appstreamcli validate"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$build/data/$id.metainfo.xml" || problem "the metadata launches another desktop entry"
@@ -32,7 +41,7 @@ for page in "$src"/data/man/*.1; do
     [[ -z "$out" ]] || problem "$(basename "$page"): $out"
 done
 
-for icon in $id $turnier; do
+for icon in $id $turnier $karte; do
     rsvg-convert "$src/data/icons/$icon.svg" >/dev/null || problem "the SVG icon $icon does not render"
     for size in 16 22 24 32 48 64 128 256; do
         file "$src/data/icons/$size/$icon.png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||

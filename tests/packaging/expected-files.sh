@@ -20,6 +20,14 @@ expected_files() {
         echo share/icons/hicolor/scalable/apps/de.pavona.Turnier.svg
         echo share/man/man1/pavona-turnier.1.gz
         echo share/man/de/man1/pavona-turnier.1.gz
+        echo bin/pavona-karte
+        echo share/applications/de.pavona.Karte.desktop
+        for size in 16 22 24 32 48 64 128 256; do
+            echo share/icons/hicolor/${size}x$size/apps/de.pavona.Karte.png
+        done
+        echo share/icons/hicolor/scalable/apps/de.pavona.Karte.svg
+        echo share/man/man1/pavona-karte.1.gz
+        echo share/man/de/man1/pavona-karte.1.gz
         echo share/doc/pavona/copyright
         echo share/doc/pavona/changelog.gz
         if [[ "$1" == 1 ]]; then

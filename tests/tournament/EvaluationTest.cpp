@@ -79,7 +79,7 @@ TEST_F(Dateless, RulesNamedOrChosenOrRefused) {
         EXPECT_EQ(std::string(e.what()),
                   trf +
                       ": die Datei nennt keinen letzten Turniertag (weder Zeile 052 noch "
-                      "Rundendaten in 132); die Regeln bitte mit --rules angeben");
+                      "Rundendaten in 132); die Regeln bitte mit --regeln angeben");
     }
     options.undated = RuleSetId::FideElo;
     const Evaluation e = EvaluateFiles(trf, players, options);

@@ -19,7 +19,6 @@ class FakeLists final : public RatingLists {
     std::filesystem::path file = "w.sqlite";
 
     const std::filesystem::path& path() const override { return file; }
-    bool Holds() const override { return true; }
     std::optional<ChosenList> Choose(std::string_view, std::string_view) override { return chosen; }
     ListLookup Find(const WantedPlayer& wanted) const override {
         const auto it = players.find(wanted.name);
@@ -84,8 +83,9 @@ TEST(ListFill, TakesWhatThePlayersLackAndNamesTheRest) {
         EXPECT_EQ(a.sources[0].index, ValueSource::List);
         EXPECT_EQ(a.sources[0].birthYear, ValueSource::List);
         std::vector<std::string> notices = {
-            "Nicht in der DWZ-Liste gefunden (1 Spieler): Wagner, Erich",
-            "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: Roth, Eva (durch Name und "
+            "Nicht in der DWZ-Liste gefunden (1 Spieler): Nr. 2 Wagner, Erich",
+            "In der DWZ-Liste nicht eindeutig, daher nichts übernommen: Nr. 3 Roth, Eva (durch "
+            "Name und "
             "Geburtsjahr 2 Einträge: C0327-1044, C0327-1045)"};
         if (notBefore) {
             notices.insert(notices.begin(), "später: 1 Lindner, Jonas");

@@ -142,6 +142,18 @@ TEST(PlayersCsv, MatchingToTheTournament) {
     EXPECT_EQ(warnings[1],
               "x.csv: Zeile 4: FIDE-ID 99999 spielt in diesem Turnier nicht mit; übergangen");
 
+    // A name two players share is matched by nobody; the notice names both by start number.
+    std::string namesake = testing::ReadData("swiss-byes.trf");
+    namesake.replace(namesake.find("Bauer, Berta"), 12, "Adler, Anton");
+    warnings.clear();
+    const PlayersFile adler = ReadPlayersCsv("Name;DWZ\nAdler, Anton;1800\n", "x.csv");
+    const Tournament n = Assemble(ReadTrf(namesake, "n.trf"), &adler, warnings);
+    EXPECT_FALSE(n.players[0].dwz.has_value());
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "x.csv: Zeile 2: „Adler, Anton“ heißen mehrere Spieler des Turniers "
+                            "(Nr. 1 Adler, Anton; Nr. 2 Adler, Anton); ohne FIDE-ID nicht "
+                            "zuzuordnen, übergangen"});
+
     const PlayersFile twice =
         ReadPlayersCsv("Name;FIDE-ID\nCramer, Carl;\n;24700003\n", "twice.csv");
     try {

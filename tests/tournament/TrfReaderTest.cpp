@@ -234,6 +234,9 @@ TEST(TrfReader, UnreadableOptionalFieldsAreNotedAndLeftOut) {
          "t.trf: Zeile 3, Spalte 70: ungültiges Geburtsdatum „1980/01/0x“ (erwartet JJJJ/MM/TT); "
          "gilt als fehlend",
          noBirthYear},
+        {p1.substr(0, 85) + "  x1" + p1.substr(89),
+         "t.trf: Zeile 3, Spalte 86: ungültiger Rang „x1“; gilt als fehlend",
+         [](const TrfPlayer& p) { return !p.rank.has_value(); }},
     };
     for (const Case& c : cases) {
         const TrfFile trf = ReadTrf(kHead + c.line + "\n" + p2 + "\n", "t.trf");
@@ -245,12 +248,15 @@ TEST(TrfReader, UnreadableOptionalFieldsAreNotedAndLeftOut) {
         EXPECT_TRUE(c.leftOut(p)) << c.notice;
     }
     // Valid values of every optional field pass without a word, in either case.
-    const TrfFile valid = ReadTrf(kHead + p1.substr(0, 9) + "wWGM" + p1.substr(13) + "\n" +
-                                      p2.substr(0, 9) + "fcm" + p2.substr(12) + "\n",
-                                  "t.trf");
+    const TrfFile valid =
+        ReadTrf(kHead + "102 Muster, Max\n" + p1.substr(0, 9) + "wWGM" + p1.substr(13) + "\n" +
+                    p2.substr(0, 9) + "fcm" + p2.substr(12) + "\n",
+                "t.trf");
     EXPECT_TRUE(valid.notices.empty());
     EXPECT_EQ(valid.players[0].title, "WGM");
     EXPECT_EQ(valid.players[1].title, "cm");
+    EXPECT_EQ(valid.players[1].rank, 2);
+    EXPECT_EQ(valid.arbiter, "Muster, Max");
 }
 
 // The latest round date decides the last day; the end date of 052 only without round dates.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "Fixture.h"
 #include "settings/ProfileFile.h"
 #include "ui/Btnunit.h"
+#include "ui/RuleSetDisplay.h"
 #include "ui/Unit4.h"
 
 namespace {
@@ -408,8 +410,8 @@ TEST_F(RuleSetTest, TheWindowSpeaksTheSetsLanguage) {
     };
     const Case cases[] = {
         {RuleSetId::FideElo, "alte Elo", "K-Faktor", "neue Elo", "Pavona · FIDE-Elo"},
-        {RuleSetId::Wo2026, "alte DWZ", "K-Faktor", "neue DWZ", "Pavona · DWZ ab 8.6.2026"},
-        {RuleSetId::WoBis2026, "alte DWZ", "E.-Koeff.", "neue DWZ", "Pavona · DWZ bis 7.6.2026"},
+        {RuleSetId::Wo2026, "alte DWZ", "K-Faktor", "neue DWZ", "Pavona · DWZ ab 6/26"},
+        {RuleSetId::WoBis2026, "alte DWZ", "E.-Koeff.", "neue DWZ", "Pavona · DWZ bis 6/26"},
         {RuleSetId::Klassisch, "alte DWZ", "E.-Koeff.", "neue DWZ", "Pavona                V 1.71"},
     };
     EXPECT_EQ(EKoDialog->RegelwerkComboBox->accessibleName(), "Regelwerk");
@@ -417,6 +419,10 @@ TEST_F(RuleSetTest, TheWindowSpeaksTheSetsLanguage) {
         Choose(c.id);
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8(c.caption));
+        // No wider than the classic caption, which the window's title bar was made for.
+        const QFontMetrics metrics(Form1->font());
+        EXPECT_LE(metrics.horizontalAdvance(Form1->windowTitle()),
+                  metrics.horizontalAdvance(QString::fromLatin1(kClassicCaption)));
         EXPECT_EQ(Form1->alteDwzLabel->text(), c.oldRating);
         EXPECT_EQ(Form1->DwzAltEdit->accessibleName(), c.oldRating);
         EXPECT_EQ(Form1->EKoeffEdit->accessibleName(), c.coefficient);

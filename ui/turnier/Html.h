@@ -11,11 +11,17 @@ namespace turnier {
 
 class PlayerTableModel;
 
+// What "Erstbewertung, Stufe 1" and "Stufe 2" mean, for the report's legend and the remark's
+// tooltip.
+QString StageExplanation();
 // The tournament's name, last day, rule set and files, in one block.
 QString TournamentFacts(const Session& session);
 // One player: his values, the coefficient's parts, every round with its game's share.
 QString PlayerHtml(const Session& session, std::size_t player);
-// The whole report: the tournament's data, the table, and one page per player if asked.
-QString ReportHtml(const Session& session, const PlayerTableModel& model, bool pagePerPlayer);
+// The whole report: the tournament's head (printed is the date and time it gives), the rank
+// list with the evaluation, its legend, the crosstable of a round robin or else the progress
+// table, and one page per player if asked.
+QString ReportHtml(const Session& session, const PlayerTableModel& model, bool pagePerPlayer,
+                   const QString& printed);
 
 }  // namespace turnier

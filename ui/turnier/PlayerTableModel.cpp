@@ -9,6 +9,7 @@
 #include "ui/toolkit/Errors.h"
 #include "ui/toolkit/Text.h"
 #include "ui/turnier/Format.h"
+#include "ui/turnier/Html.h"
 
 namespace turnier {
 
@@ -290,30 +291,44 @@ QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
                 }
             }
             return {};
+        // What the colour says, in words: for the eye and for a screen reader.
         case Qt::ToolTipRole:
-            if (field) {
-                if (session_.Missing(i, *field)) {
-                    return *field == Field::Dwz
-                               ? QStringLiteral("keine DWZ: wird als neuer Spieler gewertet")
-                               : QStringLiteral("fehlt: bitte eintragen");
-                }
-                switch (session_.SourceOf(i, *field)) {
-                    case CellSource::PlayersFile:
-                        return QStringLiteral("aus der Spielerdatei");
-                    case CellSource::Edited:
-                        return QStringLiteral("im Fenster geändert");
-                    case CellSource::TrfFile:
-                        return QStringLiteral("aus der Turnierdatei");
-                    case CellSource::RatingList:
-                        return QStringLiteral("aus der Wertungsliste");
-                    case CellSource::None:
-                        break;
-                }
+            if (column == Remark && session_.result().players[i].stage > 0) {
+                return StageExplanation();
             }
-            return {};
+            return field ? State(i, *field) : QVariant();
+        // Qt's cells tell no screen reader that they are editable; the description does.
+        case Qt::AccessibleDescriptionRole:
+            return field ? State(i, *field) + QStringLiteral("; mit F2 zu ändern") : QVariant();
+        // An empty cell is read as what it is.
+        case Qt::AccessibleTextRole: {
+            const QString text = Text(row, column);
+            return text.isEmpty() && field && session_.Missing(i, *field) ? QStringLiteral("fehlt")
+                                                                          : text;
+        }
         default:
             return {};
     }
+}
+
+QString PlayerTableModel::State(std::size_t i, Field field) const {
+    if (session_.Missing(i, field)) {
+        return field == Field::Dwz ? QStringLiteral("fehlt: keine DWZ, als neuer Spieler gewertet")
+                                   : QStringLiteral("fehlt: bitte eintragen");
+    }
+    switch (session_.SourceOf(i, field)) {
+        case CellSource::PlayersFile:
+            return QStringLiteral("aus der Spielerdatei");
+        case CellSource::Edited:
+            return QStringLiteral("im Fenster geändert");
+        case CellSource::TrfFile:
+            return QStringLiteral("aus der Turnierdatei");
+        case CellSource::RatingList:
+            return QStringLiteral("aus der Wertungsliste");
+        case CellSource::None:
+            break;
+    }
+    return {};
 }
 
 QVariant PlayerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -55,6 +55,9 @@ class PlayerTableModel : public QAbstractTableModel {
     // What the table shows in a cell, also for the printed list.
     QString Text(int row, int column) const;
     QString Header(int column) const;
+    // Where an editable value comes from, or that it is missing: "fehlt: …", "aus der
+    // Spielerdatei", "im Fenster geändert", "aus der Wertungsliste", "aus der Turnierdatei".
+    QString State(std::size_t player, Field field) const;
 
     // The session changed as a whole (another file, rules, lift): every row anew.
     void Reset();

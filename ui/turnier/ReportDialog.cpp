@@ -32,6 +32,7 @@ ReportDialog::ReportDialog(const pavona::tournament::UuidChoice& choice, const s
     uuid_ = new QLineEdit(ui::FromStd(choice.uuid), this);
     uuid_->setObjectName(QStringLiteral("Uuid"));
     uuid_->setReadOnly(true);
+    uuid_->setAccessibleName(QStringLiteral("Turnier-UUID"));
     uuid_->setMinimumWidth(uuid_->fontMetrics().horizontalAdvance(QString(38, QLatin1Char('0'))));
     replace_ = new QPushButton(QStringLiteral("&Neue UUID"), this);
     replace_->setObjectName(QStringLiteral("ReplaceUuid"));
@@ -74,7 +75,7 @@ ReportDialog::ReportDialog(const pavona::tournament::UuidChoice& choice, const s
     });
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("&Speichern unter …"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -156,6 +156,7 @@ void Session::Take(pavona::tournament::Evaluation evaluation) {
     result_ = std::move(evaluation.result);
     unsaved_ = false;
     list_.clear();
+    clubs_.clear();
     Forecasts();
 }
 
@@ -310,7 +311,7 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
 pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path& database) {
     pavona::tournament::AssembledTournament filled = current_;
     pavona::tournament::ListFill fill = pavona::tournament::FillFromLists(
-        pavona::lists::OpenTournamentLists, database, rules_, trf_, filled);
+        pavona::lists::OpenTournamentLists, database, rules_, trf_, filled, listDate_);
     const pavona::tournament::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
@@ -323,6 +324,7 @@ pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path&
         unsaved_ = true;
         list_ = fill.list;
     }
+    clubs_ = fill.clubs;
     return fill;
 }
 

@@ -51,6 +51,8 @@ class Session {
     const pavona::Tournament& tournament() const { return current_.tournament; }
     const pavona::tournament::AssembledTournament& assembled() const { return current_; }
     const pavona::TournamentResult& result() const { return result_; }
+    // The rating list values were taken from ("DWZ-Liste vom …"); empty: none.
+    const std::string& list() const { return list_; }
     // The readers' and the assembly's notices, and what the rules need and the files lack.
     std::vector<std::string> Notices() const;
 
@@ -58,6 +60,10 @@ class Session {
     // last day (rulesMessage then says so).
     const std::optional<RuleSetId>& rulesByDate() const { return rulesByDate_; }
     const std::string& rulesMessage() const { return rulesMessage_; }
+    // The player's club where the DWZ list matched him in the last FillFromLists; empty else.
+    std::string ClubOf(std::size_t player) const {
+        return player < clubs_.size() ? clubs_[player] : std::string();
+    }
     RuleSetId rules() const { return rules_; }
     bool lift() const { return lift_; }
     void SetRules(RuleSetId rules);
@@ -75,6 +81,10 @@ class Session {
     // takes it (tournament::FillFromLists; an empty path is the default database). On an error
     // the session stays as it was.
     pavona::tournament::ListFill FillFromLists(const std::filesystem::path& database);
+    // The lists' snapshot of that day for FillFromLists, as pavona-auswertung --liste-vom;
+    // none: the one that fits the tournament.
+    void SetListDate(const std::optional<pavona::Date>& day) { listDate_ = day; }
+    const std::optional<pavona::Date>& listDate() const { return listDate_; }
     // The entries of the lists that fit the player's FIDE ID or name, for him to choose from.
     std::vector<pavona::lists::Player> ListEntries(const pavona::lists::Database& lists,
                                                    std::size_t player) const;
@@ -87,6 +97,8 @@ class Session {
     const std::optional<int>& target() const { return target_; }
     int rounds() const { return forecasts_.rounds; }
     bool Running() const { return forecasts_.running; }
+    // As many rounds as a player has opponents: every player meets every other once.
+    bool RoundRobin() const { return forecasts_.roundRobin; }
     const PlayerForecast& forecast(std::size_t player) const {
         return forecasts_.players.at(player);
     }
@@ -126,7 +138,9 @@ class Session {
     pavona::tournament::AssembledTournament current_;   // with the edits
     // Edited or RatingList where the window set a value; None where the files' value holds.
     std::vector<std::array<CellSource, kFields>> set_;
-    std::string list_;  // the rating list values came from, for the outputs
+    std::string list_;                // the rating list values came from, for the outputs
+    std::vector<std::string> clubs_;  // per player, from the lists (tournament::ListFill::clubs)
+    std::optional<pavona::Date> listDate_;
     std::optional<RuleSetId> rulesByDate_;
     std::string rulesMessage_;
     RuleSetId rules_ = RuleSetId::Wo2026;

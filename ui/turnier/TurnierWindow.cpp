@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,19 +20,24 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/Files.h"
@@ -41,6 +49,7 @@
 #include "ui/turnier/Html.h"
 #include "ui/turnier/PlayerDetailView.h"
 #include "ui/turnier/PlayerTableModel.h"
+#include "ui/turnier/Report.h"
 #include "ui/turnier/ReportDialog.h"
 
 namespace turnier {
@@ -58,6 +67,37 @@ std::string Path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// A notice as the header shows it: the players it names are one click away, what it says
+// stays whole (it wraps).
+QString ShortNotice(const QString& notice) {
+    const qsizetype names = notice.indexOf(QStringLiteral("Nr. "));
+    if (names < 0) {
+        return notice;
+    }
+    QString head = notice.left(names).trimmed();
+    // A list in parentheses may have more of the notice after it.
+    if (head.endsWith(QChar('('))) {
+        head.chop(1);
+        const qsizetype close = notice.indexOf(QChar(')'), names);
+        return head.trimmed() + QStringLiteral(" (…)") +
+               (close < 0 ? QString() : notice.mid(close + 1));
+    }
+    while (head.endsWith(QChar(':'))) {
+        head.chop(1);
+    }
+    return head + QStringLiteral(" …");
+}
+
+// A label that wraps and never widens the window by a long word (a path, a name).
+QLabel* WrappingLabel(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 }  // namespace
 
 TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
@@ -72,6 +112,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("PlayerTable"));
+    table_->setAccessibleName(QStringLiteral("Spieler des Turniers"));
+    table_->setAccessibleDescription(QStringLiteral(
+        "Eine Zeile je Spieler; DWZ, Index, Geburtsjahr und FIDE-K lassen sich mit F2 ändern"));
     table_->setModel(sorted_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(PlayerTableModel::Number, Qt::AscendingOrder);
@@ -84,12 +127,12 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
                             QAbstractItemView::AnyKeyPressed);
 
     detail_ = new PlayerDetailView(session_);
+    detail_->setAccessibleName(QStringLiteral("Partien des gewählten Spielers"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(table_);
     splitter->addWidget(detail_);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({850, 410});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -99,6 +142,9 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("StatusLine"));
+    status_->setAccessibleName(QStringLiteral("Statuszeile"));
+    // A long message (a path, a reader's error) is cut here; the error box shows it whole.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(status_, 1);
     CreateMenus();
 
@@ -112,7 +158,12 @@ TurnierWindow::TurnierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(table_, &QWidget::customContextMenuRequested, this, &TurnierWindow::ShowListMenu);
     ShowTournament();
     ShowStatus(QStringLiteral("Eine Turnierdatei (TRF) öffnen oder hierher ziehen"));
-    resize(1260, 760);
+    // Room for the table on a large screen, never more than the screen has.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1480, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
+    // The table first; the detail takes what a player's games need.
+    splitter->setSizes(
+        {width() - std::min(420, width() * 3 / 10), std::min(420, width() * 3 / 10)});
 }
 
 TurnierWindow::~TurnierWindow() = default;
@@ -121,31 +172,39 @@ QWidget* TurnierWindow::CreateHeader() {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("TournamentName"));
+    title_ = WrappingLabel(QStringLiteral("TournamentName"));
     QFont big = title_->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     title_->setFont(big);
-    facts_ = new QLabel;
-    facts_->setObjectName(QStringLiteral("TournamentFacts"));
+    facts_ = WrappingLabel(QStringLiteral("TournamentFacts"));
     facts_->setTextFormat(Qt::RichText);
-    files_ = new QLabel;
-    files_->setObjectName(QStringLiteral("TournamentFiles"));
+    files_ = WrappingLabel(QStringLiteral("TournamentFiles"));
     files_->setTextFormat(Qt::RichText);
+    noticesShort_ = WrappingLabel(QStringLiteral("Notices"));
+    noticesShort_->setTextFormat(Qt::RichText);
+    noticesButton_ = new QPushButton;
+    noticesButton_->setObjectName(QStringLiteral("AllNotices"));
+    noticesButton_->setToolTip(QStringLiteral("Alle Meldungen mit den Spielern, die sie nennen"));
+    connect(noticesButton_, &QPushButton::clicked, this, &TurnierWindow::ShowAllNotices);
+    forecastNote_ = WrappingLabel(QStringLiteral("ForecastNote"));
 
     rules_ = new QComboBox;
     rules_->setObjectName(QStringLiteral("RuleSet"));
+    rules_->setAccessibleName(QStringLiteral("Regelwerk"));
+    // The names grow by "(nach dem letzten Tag)" once a tournament is open.
+    rules_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const pavona::RuleSetInfo& info : pavona::RuleSets()) {
         rules_->addItem(ui::FromStd(info.name), static_cast<int>(info.id));
     }
-    lift_ = new QCheckBox(QStringLiteral("Wertungszahlen anheben (Liste vor Juli 2026)"));
+    lift_ = new QCheckBox(QStringLiteral("Wertungszahlen &anheben (Liste vor Juli 2026)"));
     lift_->setObjectName(QStringLiteral("Lift"));
     target_ = new QSpinBox;
     target_->setObjectName(QStringLiteral("Target"));
     target_->setRange(0, 3000);
     target_->setSpecialValueText(QString(kNone));
     target_->setToolTip(QStringLiteral("Die Wertungszahl, die die Prognose anpeilt"));
+    target_->setAccessibleName(QStringLiteral("Ziel für die Prognose"));
 
     auto* choices = new QHBoxLayout;
     auto* rulesLabel = new QLabel(QStringLiteral("&Regelwerk:"));
@@ -170,11 +229,18 @@ QWidget* TurnierWindow::CreateHeader() {
 
     layout->addWidget(title_);
     layout->addWidget(facts_);
+    legend->setAccessibleName(
+        QStringLiteral("Farben: aus der Spielerdatei, geändert, aus der Wertungsliste, fehlt"));
     auto* filesRow = new QHBoxLayout;
     filesRow->addWidget(files_, 1);
     filesRow->addWidget(legend);
     layout->addLayout(filesRow);
+    auto* noticesRow = new QHBoxLayout;
+    noticesRow->addWidget(noticesShort_, 1);
+    noticesRow->addWidget(noticesButton_, 0, Qt::AlignTop);
+    layout->addLayout(noticesRow);
     layout->addLayout(choices);
+    layout->addWidget(forecastNote_);
 
     connect(rules_, &QComboBox::activated, this, [this](int item) {
         const auto id = static_cast<RuleSetId>(rules_->itemData(item).toInt());
@@ -200,6 +266,7 @@ QWidget* TurnierWindow::CreateHeader() {
             Fail(ui::FromStd(e.what()));
         }
         model_->Refresh();
+        FitColumns();
     });
     return header;
 }
@@ -255,7 +322,7 @@ void TurnierWindow::CreateMenus() {
         file->addAction(QStringLiteral("Druck&vorschau …"), this, &TurnierWindow::Preview);
     QAction* print = file->addAction(QStringLiteral("D&rucken …"), this, &TurnierWindow::Print);
     print->setShortcut(QKeySequence::Print);
-    pagePerPlayer_ = file->addAction(QStringLiteral("Im Bericht eine Seite je Spieler"));
+    pagePerPlayer_ = file->addAction(QStringLiteral("&Im Bericht eine Seite je Spieler"));
     pagePerPlayer_->setCheckable(true);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
@@ -268,14 +335,14 @@ void TurnierWindow::CreateMenus() {
         "Spielerdatei angibt"));
     // Only with a database to read from; looked at whenever the menu opens.
     connect(edit, &QMenu::aboutToShow, this, [this] {
-        fillFromLists_->setEnabled(session_.Open() &&
-                                   std::filesystem::exists(pavona::lists::DefaultDatabasePath()));
+        fillFromLists_->setEnabled(session_.Open() && std::filesystem::exists(DatabasePath()));
     });
     needTournament_ = {players, save, csv, json, report, pdf, preview, print};
     FillRecent();
 }
 
 void TurnierWindow::ShowTournament() {
+    ShowStatus(QString());  // nothing of the last file's
     model_->Reset();
     const bool open = session_.Open();
     for (QAction* action : needTournament_) {
@@ -288,12 +355,14 @@ void TurnierWindow::ShowTournament() {
         title_->setText(QStringLiteral("Kein Turnier geöffnet"));
         facts_->clear();
         files_->clear();
+        notices_.clear();
+        ShowNotices();
+        forecastNote_->hide();
         detail_->ShowPlayer(std::nullopt);
         return;
     }
     const QString file = QFileInfo(QFile::decodeName(session_.trfPath().c_str())).fileName();
     setWindowTitle(QStringLiteral("%1 – Pavona Turnierauswertung").arg(file));
-    table_->resizeColumnsToContents();
     ShowEvaluation();
     detail_->ShowPlayer(std::nullopt);
 }
@@ -305,21 +374,22 @@ void TurnierWindow::ShowEvaluation() {
     const pavona::Tournament& t = session_.tournament();
     title_->setText(t.name.empty() ? QStringLiteral("(Turnier ohne Namen)") : ui::FromStd(t.name));
     facts_->setText(TournamentFacts(session_));
-    QString files = QStringLiteral("Turnierdatei: %1")
-                        .arg(QFile::decodeName(session_.trfPath().c_str()).toHtmlEscaped());
-    files += QStringLiteral(" · Spielerdatei: %1")
-                 .arg(session_.playersPath().empty()
-                          ? QStringLiteral("keine")
-                          : QFile::decodeName(session_.playersPath().c_str()).toHtmlEscaped());
-    std::vector<std::string> notices = session_.Notices();
+    // The names of the files; their paths in the tooltip.
+    const QString trf = QFile::decodeName(session_.trfPath().c_str());
+    const QString players = QFile::decodeName(session_.playersPath().c_str());
+    files_->setText(QStringLiteral("Turnierdatei: %1 · Spielerdatei: %2")
+                        .arg(QFileInfo(trf).fileName().toHtmlEscaped(),
+                             players.isEmpty() ? QStringLiteral("keine")
+                                               : QFileInfo(players).fileName().toHtmlEscaped()));
+    files_->setToolTip(players.isEmpty() ? trf : trf + '\n' + players);
+    notices_.clear();
     if (!session_.rulesMessage().empty()) {
-        notices.insert(notices.begin(), session_.rulesMessage());
+        notices_ << ui::FromStd(session_.rulesMessage());
     }
-    for (const std::string& notice : notices) {
-        files += QStringLiteral("<br><span style=\"color:#9C4A00\">%1</span>")
-                     .arg(ui::FromStd(notice).toHtmlEscaped());
+    for (const std::string& notice : session_.Notices()) {
+        notices_ << ui::FromStd(notice);
     }
-    files_->setText(files);
+    ShowNotices();
     {
         const QSignalBlocker block(rules_);
         const int item = rules_->findData(static_cast<int>(session_.rules()));
@@ -338,7 +408,81 @@ void TurnierWindow::ShowEvaluation() {
         lift_->setChecked(session_.lift());
     }
     model_->Refresh();
+    FitColumns();
     detail_->Refresh();
+}
+
+void TurnierWindow::ShowNotices() {
+    constexpr int kShown = 3;
+    QStringList lines;
+    for (const QString& notice : notices_.mid(0, kShown)) {
+        lines << ShortNotice(notice).toHtmlEscaped();
+    }
+    if (notices_.size() > kShown) {
+        lines << QStringLiteral("… und %1 weitere").arg(notices_.size() - kShown);
+    }
+    noticesShort_->setText(
+        QStringLiteral("<span style=\"color:#9C4A00\">%1</span>").arg(lines.join("<br>")));
+    noticesShort_->setVisible(!notices_.isEmpty());
+    noticesButton_->setText(QStringLiteral("&Meldungen (%1) …").arg(notices_.size()));
+    noticesButton_->setVisible(!notices_.isEmpty());
+}
+
+void TurnierWindow::ShowAllNotices() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("NoticesDialog"));
+    dialog.setWindowTitle(QStringLiteral("Meldungen zur Auswertung"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(notices_.join(QStringLiteral("\n\n")));
+    text->setObjectName(QStringLiteral("NoticesText"));
+    text->setAccessibleName(QStringLiteral("Meldungen"));
+    text->setReadOnly(true);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Schließen"));
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const QRect screen = this->screen()->availableGeometry();
+    dialog.resize(std::min(760, screen.width() * 9 / 10), std::min(520, screen.height() * 8 / 10));
+    dialog.exec();
+}
+
+void TurnierWindow::FitColumns() {
+    using C = PlayerTableModel;
+    const pavona::RuleSetInfo& rules = pavona::Info(session_.rules());
+    // Under Klassisch there is no forecast; where the coefficient does not depend on the
+    // number of games, the forecast would always be the new rating.
+    const bool running = session_.Running() && !rules.classic;
+    table_->setColumnHidden(C::Forecast, !running || !rules.coefficientByGames);
+    table_->setColumnHidden(C::ToHold, !running);
+    table_->setColumnHidden(C::ToReach, !running);
+    if (running && !rules.coefficientByGames) {
+        forecastNote_->setText(
+            QStringLiteral("Ohne Spalte „Prognose“: unter %1 hängt %2 nicht von der Zahl der "
+                           "Partien ab; enden die restlichen Partien wie erwartet, bleibt es bei "
+                           "„Neu“. „Zum Halten“ und „Zum Ziel“ nennen die nötigen Punkte.")
+                .arg(ui::FromStd(rules.name), ui::FromStd(rules.coefficientSymbol)));
+    } else if (session_.Running() && rules.classic) {
+        forecastNote_->setText(QStringLiteral(
+            "Keine Prognose: die klassische Auswertung kennt keine restlichen Runden."));
+    }
+    forecastNote_->setVisible(session_.Running() && (rules.classic || !rules.coefficientByGames));
+    // Each column as wide as its widest text: measured here from the model's texts, since the
+    // view's own resizing asks the delegate for every cell and takes most of an edit's time.
+    const QFontMetrics cells(table_->font());
+    const QFontMetrics heading(table_->horizontalHeader()->font());
+    const int padding = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
+    const int indicator = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 12;
+    for (int c = 0; c < PlayerTableModel::ColumnCount; ++c) {
+        if (table_->isColumnHidden(c)) {
+            continue;
+        }
+        int width = heading.horizontalAdvance(model_->Header(c)) + indicator;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            width = std::max(width, cells.horizontalAdvance(model_->Text(row, c)) + padding);
+        }
+        table_->setColumnWidth(c, width);
+    }
 }
 
 void TurnierWindow::ShowStatus(const QString& text) {
@@ -412,7 +556,12 @@ bool TurnierWindow::ConfirmDiscard() {
                                    "Spielerdatei gespeichert."),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("UnsavedQuestion"));
-    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Speichern …"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Abbrechen"));
+    // Return and Escape keep the edits: saving or dropping them is asked for by name.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
         case QMessageBox::Save: {
             const QString path =
@@ -500,13 +649,7 @@ void TurnierWindow::ExportReport(const QString& path, const std::string& uuid,
 }
 
 void TurnierWindow::PrintTo(QPagedPaintDevice& printer) {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QTextDocument document;
-    QFont font = document.defaultFont();
-    font.setPointSizeF(7);
-    document.setDefaultFont(font);
-    document.setHtml(ReportHtml(session_, *model_, pagePerPlayer_->isChecked()));
-    document.print(&printer);
+    PrintReport(printer, session_, *model_, pagePerPlayer_->isChecked());
 }
 
 // Rendered into memory first and then written as every output is: a failed or short write leaves
@@ -556,7 +699,7 @@ void TurnierWindow::ChooseTrf() {
         return;
     }
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Turnierdatei öffnen"), QString(),
+        this, QStringLiteral("Turnierdatei öffnen"), DialogDirectory(),
         QStringLiteral("Turnierdateien (*.trf *.txt *.xml);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
         OpenTrf(path);
@@ -568,7 +711,7 @@ void TurnierWindow::ChoosePlayers() {
         return;
     }
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Spielerdatei öffnen"), QString(),
+        this, QStringLiteral("Spielerdatei öffnen"), DialogDirectory(),
         QStringLiteral("Spielerdateien (*.csv *.txt);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
         OpenPlayers(path);
@@ -579,7 +722,8 @@ QString TurnierWindow::ChooseOutput(const QString& title, const QString& filter,
                                     const QString& suffix) {
     const QString base =
         QFileInfo(QFile::decodeName(session_.trfPath().c_str())).completeBaseName();
-    QString path = QFileDialog::getSaveFileName(this, title, base + suffix, filter);
+    QString path = QFileDialog::getSaveFileName(
+        this, title, QDir(DialogDirectory()).filePath(base + suffix), filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         path += suffix;
     }
@@ -600,6 +744,14 @@ void TurnierWindow::Remember(const QString& path) {
     }
     settings.setValue(kRecentKey, files);
     FillRecent();
+}
+
+QString TurnierWindow::DialogDirectory() const {
+    if (session_.Open()) {
+        return QFileInfo(QFile::decodeName(session_.trfPath().c_str())).absolutePath();
+    }
+    const QStringList files = recentFiles();
+    return files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath();
 }
 
 QStringList TurnierWindow::recentFiles() const {
@@ -628,8 +780,21 @@ void TurnierWindow::ShowSelected() {
     detail_->ShowPlayer(static_cast<std::size_t>(sorted_->mapToSource(current).row()));
 }
 
+void TurnierWindow::UseDatabase(const std::filesystem::path& path) {
+    database_ = path;
+    try {
+        pavona::lists::Database check(path, pavona::lists::Database::Mode::ReadOnly);
+    } catch (const pavona::Error& e) {
+        Fail(ui::FromStd(e.what()));
+    }
+}
+
+std::filesystem::path TurnierWindow::DatabasePath() const {
+    return database_.empty() ? pavona::lists::DefaultDatabasePath() : database_;
+}
+
 std::unique_ptr<pavona::lists::Database> TurnierWindow::OpenLists() {
-    const std::filesystem::path path = pavona::lists::DefaultDatabasePath();
+    const std::filesystem::path path = DatabasePath();
     if (!std::filesystem::exists(path)) {
         return nullptr;
     }
@@ -642,12 +807,11 @@ void TurnierWindow::FillFromLists() {
     }
     pavona::tournament::ListFill fill;
     try {
-        if (!std::filesystem::exists(pavona::lists::DefaultDatabasePath())) {
-            throw pavona::Error("Keine Wertungslisten eingelesen (" +
-                                pavona::lists::DefaultDatabasePath().string() +
+        if (!std::filesystem::exists(DatabasePath())) {
+            throw pavona::Error("Keine Wertungslisten eingelesen (" + DatabasePath().string() +
                                 "); pavona-liste liest sie ein");
         }
-        fill = session_.FillFromLists({});
+        fill = session_.FillFromLists(DatabasePath());
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;
@@ -670,6 +834,7 @@ void TurnierWindow::FillFromLists() {
         new QMessageBox(QMessageBox::Information, QStringLiteral("Aus Wertungsliste ergänzen"),
                         summary + '.', QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ListFillReport"));
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     if (!lines.isEmpty()) {
         box->setInformativeText(QStringLiteral("Nicht ergänzt:\n") + lines.join('\n'));
     }

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 
 #include "lists/Database.h"
@@ -15,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
+class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QTableView;
@@ -47,6 +49,12 @@ class TurnierWindow : public QMainWindow {
     // "Aus Wertungsliste ergänzen" with the rating lists' database; the report of what it
     // could not fill opens beside the window and stays in the status line.
     void FillFromLists();
+    // The rating lists' database of --db instead of pavona-liste's; one that is no database
+    // shows its message in the error box.
+    void UseDatabase(const std::filesystem::path& path);
+    std::filesystem::path DatabasePath() const;
+    // The lists' snapshot of that day (--liste-vom); none: the one that fits the tournament.
+    void UseListDate(const std::optional<pavona::Date>& day) { session_.SetListDate(day); }
     // The list entries that fit player i, each an action taking its values; none without the
     // database. The menu belongs to the window.
     QMenu* ListMenu(std::size_t player);
@@ -60,6 +68,11 @@ class TurnierWindow : public QMainWindow {
     QSpinBox* targetBox() const { return target_; }
     QAction* pagePerPlayerAction() const { return pagePerPlayer_; }
     QString statusText() const;
+    // Every notice of the evaluation as it stands, in full; the header shows them short.
+    const QStringList& notices() const { return notices_; }
+    QPushButton* noticesButton() const { return noticesButton_; }
+    // The directory the file dialogs start in: the open tournament's, else the last one's.
+    QString DialogDirectory() const;
     QStringList recentFiles() const;
 
   protected:
@@ -73,6 +86,10 @@ class TurnierWindow : public QMainWindow {
     void ShowTournament();
     void ShowEvaluation();
     void ShowStatus(const QString& text);
+    void ShowNotices();
+    void ShowAllNotices();
+    // The forecast's columns while rounds remain, every column as wide as its content.
+    void FitColumns();
     void Fail(const QString& message);
     void Remember(const QString& path);
     void FillRecent();
@@ -102,10 +119,15 @@ class TurnierWindow : public QMainWindow {
     QCheckBox* lift_ = nullptr;
     QSpinBox* target_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* noticesShort_ = nullptr;
+    QPushButton* noticesButton_ = nullptr;
+    QLabel* forecastNote_ = nullptr;
+    QStringList notices_;
     QMenu* recent_ = nullptr;
     QAction* pagePerPlayer_ = nullptr;
     QAction* fillFromLists_ = nullptr;
     QList<QAction*> needTournament_;
+    std::filesystem::path database_;  // empty: pavona-liste's
 };
 
 }  // namespace turnier

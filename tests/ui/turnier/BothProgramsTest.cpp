@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -95,6 +96,21 @@ TEST(BothPrograms, GiveTheSameReport) {
         {"FIDE with the list", trf, "", "fide", true, std::nullopt},
         {"without a date", dateless, datelessPlayers, "wo-2026", false, "2081"},
     };
+    // A TRF without DWZ but with Elo: the notice names what would supply the ratings.
+    {
+        turnier::Session session;
+        session.OpenTrf(trf);
+        const std::vector<std::string> notices = session.Notices();
+        EXPECT_NE(std::find_if(notices.begin(), notices.end(),
+                               [](const std::string& n) {
+                                   return n.starts_with("Keine Wertungszahlen") &&
+                                          n.ends_with(
+                                              "; die Turnierdatei hat Elo-Zahlen: nach "
+                                              "FIDE-Elo wertet --regeln fide (im Fenster "
+                                              "„Regelwerk“)");
+                               }),
+                  notices.end());
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> arguments = {c.trf};
@@ -108,9 +124,10 @@ TEST(BothPrograms, GiveTheSameReport) {
             arguments.insert(arguments.end(), {"--rules", *c.rules});
             session.SetRules(*pavona::RuleSetByKey(*c.rules));
         }
+        std::vector<std::string> notices;
         if (c.lists) {
             arguments.insert(arguments.end(), {"--db", database});
-            session.FillFromLists(database);
+            notices = session.FillFromLists(database).notices;
         } else {
             arguments.emplace_back("--ohne-liste");
         }
@@ -121,6 +138,15 @@ TEST(BothPrograms, GiveTheSameReport) {
         }());
         ASSERT_EQ(asCsv.status, 0) << asCsv.err;
         EXPECT_EQ(session.Csv(), asCsv.out);
+        // The notices the window shows are the command line's, word for word.
+        for (const std::string& n : session.Notices()) {
+            notices.push_back(n);
+        }
+        std::string hints;
+        for (const std::string& n : notices) {
+            hints += "pavona-auswertung: Hinweis: " + n + "\n";
+        }
+        EXPECT_EQ(asCsv.err, hints);
         arguments.insert(arguments.end(), {"--format", "json"});
         const auto asJson = RunProgram(arguments);
         ASSERT_EQ(asJson.status, 0) << asJson.err;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSettings>
 #include <QStringList>
@@ -21,11 +22,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/turnier/Start.h"
 #include "ui/toolkit/Errors.h"
 #include "ui/turnier/PlayerTableModel.h"
+#include "ui/turnier/Report.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -108,6 +111,33 @@ class TurnierTest : public ::testing::Test {
         timer.start(0);
         start();
         return came;
+    }
+
+    // The report of the open tournament as a PDF (QPdfWriter), printed on 5 October 2026 at
+    // 18:00, read back page by page with poppler's pdftotext; no-break spaces as spaces.
+    QStringList ReportPages(bool pagePerPlayer = false) const {
+        const QString path = Path("bericht.pdf");
+        {
+            QPdfWriter writer(path);
+            turnier::PrintReport(writer, window->session(), *window->model(), pagePerPlayer,
+                                 QDateTime(QDate(2026, 10, 5), QTime(18, 0)));
+        }
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(20000));
+        QString all = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xA0), ' ');
+        // The font's ligatures ("Diﬀ") as letters.
+        for (const auto& [ligature, letters] :
+             {std::pair(u'\uFB00', "ff"), std::pair(u'\uFB01', "fi"), std::pair(u'\uFB02', "fl"),
+              std::pair(u'\uFB03', "ffi"), std::pair(u'\uFB04', "ffl")}) {
+            all.replace(QChar(ligature), QString::fromLatin1(letters));
+        }
+        QStringList pages = all.split(QChar('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+            pages.removeLast();
+        }
+        return pages;
     }
 
     turnier::PlayerTableModel& Model() const { return *window->model(); }

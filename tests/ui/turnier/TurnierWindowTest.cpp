@@ -7,23 +7,32 @@
 #include <csignal>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QUrl>
 
 #include "engine/Errors.h"
+#include "tests/ui/turnier/GeneratedOpen.h"
 #include "tests/ui/turnier/TurnierFixture.h"
 #include "ui/turnier/PlayerDetailView.h"
 
@@ -87,6 +96,11 @@ TEST_F(TurnierTest, TableAndOutputsAgreeWithTheCommandLine) {
     EXPECT_EQ(Cell(0, C::Change), QStringLiteral("+9"));
     EXPECT_EQ(Cell(0, C::Coefficient), QStringLiteral("25,0"));
     EXPECT_EQ(Cell(13, C::Remark), QStringLiteral("Erstbewertung, Stufe 2"));
+    EXPECT_TRUE(Model()
+                    .data(Model().index(13, C::Remark), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("Stufe 2: zählt auch die Partien gegen Spieler der "
+                                             "Stufe 1")));
 
     window->ExportJson(Path("out.json"));
     window->ExportCsv(Path("out.csv"));
@@ -233,6 +247,29 @@ TEST_F(TurnierTest, ClosingAsksForUnsavedEdits) {
     ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("43")));
     EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Discard));
     EXPECT_FALSE(window->isVisible());
+
+    // Return does not save unasked: it keeps the window and the edits; every button has its
+    // mnemonic.
+    window->show();
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("44")));
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->session().Unsaved());
+    EXPECT_EQ(buttons.size(), 3);
+    for (const QString& text : buttons) {
+        EXPECT_TRUE(text.contains(QChar('&'))) << text.toStdString();
+    }
+    EXPECT_TRUE(AnswerBox([&] { window->close(); }, QMessageBox::Discard));
 }
 
 // A file that cannot be read shows the reader's message, with line and column, in the error
@@ -256,6 +293,10 @@ TEST_F(TurnierTest, BadFileKeepsThePreviousTournament) {
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[1].contains(QStringLiteral("fehlt.csv"))) << errors[1].toStdString();
     EXPECT_EQ(Cell(0, C::NewRating), before);
+    // The next tournament that opens clears the old error.
+    window->OpenTrf(Trf());
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("stadtmeisterschaft-2026.trf geöffnet: 17 Spieler"));
 }
 
 // Files dropped on the window open, the tournament first; it joins the recent files.
@@ -271,7 +312,15 @@ TEST_F(TurnierTest, DropOpensAndIsRemembered) {
     EXPECT_EQ(Model().rowCount(), 17);
     EXPECT_EQ(window->session().playersPath(), QFile::encodeName(Players()).toStdString());
     EXPECT_EQ(window->recentFiles(), QStringList{QFileInfo(Trf()).absoluteFilePath()});
+    // The rule-set box, filled while the window was empty, widens to the longer names.
+    QComboBox* rules = window->rulesBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return rules->width() > rules->fontMetrics().horizontalAdvance(rules->currentText());
+    })) << rules->width();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("pavona/pavona-turnier.conf"))));
+    // The file dialogs start where the tournament is, not in the working directory.
+    EXPECT_EQ(window->DialogDirectory(), QFileInfo(Trf()).absolutePath());
+    EXPECT_NE(window->DialogDirectory(), QDir::currentPath());
 }
 
 // A player's detail: a rated one's games with their opponents as counted, a new one's
@@ -294,7 +343,8 @@ TEST_F(TurnierTest, DetailOfTheChosenPlayer) {
     EXPECT_TRUE(jaeger.contains(QStringLiteral("Erstbewertung 1530"))) << jaeger.toStdString();
 }
 
-// The PDF report: the table on one A4 page, one page more per player when asked.
+// The PDF report: the rank list on one A4 page and the progress table on another, one page
+// more per player when asked.
 TEST_F(TurnierTest, PdfHasItsPages) {
     Start({Trf(), QStringLiteral("--players"), Players()});
     const auto pages = [&](const QString& path) {
@@ -315,10 +365,10 @@ TEST_F(TurnierTest, PdfHasItsPages) {
         return count.toInt();
     };
     window->WritePdf(Path("liste.pdf"));
-    EXPECT_EQ(pages(Path("liste.pdf")), 1);
+    EXPECT_EQ(pages(Path("liste.pdf")), 2);
     window->pagePerPlayerAction()->setChecked(true);
     window->WritePdf(Path("bericht.pdf"));
-    EXPECT_EQ(pages(Path("bericht.pdf")), 18);
+    EXPECT_EQ(pages(Path("bericht.pdf")), 19);
     EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
     // Where nothing can be written, the message says so.
     window->WritePdf(Path("fehlt/bericht.pdf"));
@@ -396,6 +446,28 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
     window->targetBox()->setValue(2400);
     EXPECT_EQ(Cell(0, C::ToReach), QStringLiteral("nicht erreichbar"));
     EXPECT_EQ(Model().Header(C::ToReach), QStringLiteral("Für 2400"));
+    // Under DWZ ab 8.6.2026 K does not depend on the number of games: the forecast would be
+    // "Neu", so only the points needed show, with the note why; until 7.6.2026 it shows.
+    QTableView* table = window->table();
+    auto* note = window->findChild<QLabel*>(QStringLiteral("ForecastNote"));
+    EXPECT_TRUE(table->isColumnHidden(C::Forecast));
+    EXPECT_FALSE(table->isColumnHidden(C::ToHold));
+    EXPECT_FALSE(table->isColumnHidden(C::ToReach));
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("Ohne Spalte „Prognose“: unter DWZ ab 8.6.2026 hängt K nicht von der Zahl")))
+        << note->text().toStdString();
+    QComboBox* rules = window->rulesBox();
+    const int bis2026 = rules->findData(static_cast<int>(*pavona::RuleSetByKey("wo-bis-2026")));
+    rules->setCurrentIndex(bis2026);
+    emit rules->activated(bis2026);
+    EXPECT_FALSE(table->isColumnHidden(C::Forecast));
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
+    // The detail says whom the forecast counts.
+    table->setCurrentIndex(table->model()->index(0, C::Name));
+    EXPECT_TRUE(window->detail()->toPlainText().contains(QStringLiteral(
+        "Prognose: die restliche Runde gegen den Schnitt der bisherigen Gegner, 1916")))
+        << window->detail()->toPlainText().toStdString();
 
     // A round robin before its last round: the remaining opponent is the one not met yet.
     const auto withoutLastRound = [&](const QString& from, const QString& to) {
@@ -421,6 +493,112 @@ TEST_F(TurnierTest, ForecastWhileRoundsRemain) {
         }
     }
     EXPECT_GE(rated, 4);
+    table->setCurrentIndex(table->model()->index(0, C::Name));
+    const QString detail = window->detail()->toPlainText();
+    EXPECT_TRUE(
+        detail.contains(QStringLiteral("Prognose gegen die noch nicht getroffenen Gegner: ")))
+        << detail.toStdString();
+}
+
+// A 500-player open with 25 players without an index fits a 1024 × 768 screen: the notices
+// wrap short with the full list one click away, every column is as wide as its content, and a
+// finished tournament shows no forecast columns.
+TEST_F(TurnierTest, LargeTournamentFitsTheScreen) {
+    turnier_test::WriteGeneratedOpen(Path("open.trf"), Path("open.csv"),
+                                     {.someWithoutIndex = true});
+    Start({Path("open.trf"), QStringLiteral("--players"), Path("open.csv")});
+    ASSERT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    ASSERT_EQ(Model().rowCount(), 500);
+    EXPECT_LT(window->minimumSizeHint().width(), 1024);
+    window->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() <= 1000; }));
+
+    const QStringList& notices = window->notices();
+    const auto index = std::find_if(notices.begin(), notices.end(), [](const QString& n) {
+        return n.startsWith(QStringLiteral("Index fehlt für 25 Spieler"));
+    });
+    ASSERT_NE(index, notices.end()) << notices.join('\n').toStdString();
+    EXPECT_TRUE(index->contains(QStringLiteral("Nr. 5 "))) << index->toStdString();
+    const QString shown = window->findChild<QLabel*>(QStringLiteral("Notices"))->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Index fehlt für 25 Spieler: gilt als 1 (…)")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Nr. 5 "))) << shown.toStdString();
+    EXPECT_EQ(window->noticesButton()->text(),
+              QStringLiteral("&Meldungen (%1) …").arg(notices.size()));
+    QString full;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog != nullptr);
+        full = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+        dialog->reject();
+    });
+    window->noticesButton()->click();
+    EXPECT_TRUE(full.contains(*index)) << full.toStdString();
+
+    QTableView* table = window->table();
+    for (const int c : {C::Forecast, C::ToHold, C::ToReach}) {
+        EXPECT_TRUE(table->isColumnHidden(c)) << c;
+    }
+    // After an edit too: a new player given a DWZ is rated, and his remark goes.
+    ASSERT_TRUE(Model().setData(Model().index(9, C::Dwz), QStringLiteral("2999")));
+    EXPECT_EQ(Cell(9, C::OldRating), QStringLiteral("2999"));
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int c = 0; c < C::ColumnCount; ++c) {
+        if (table->isColumnHidden(c)) {
+            continue;
+        }
+        int widest = metrics.horizontalAdvance(Model().Header(c));
+        for (int row = 0; row < Model().rowCount(); ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(Cell(row, c)));
+        }
+        EXPECT_GT(table->columnWidth(c), widest) << Model().Header(c).toStdString();
+    }
+}
+
+// Screen readers hear what the colours show: a missing value as "fehlt", a value's source as
+// the cell's description; the table and every control that takes the focus have a name.
+TEST_F(TurnierTest, AccessibleNamesAndStates) {
+    Start({Trf(), QStringLiteral("--players"), Players()});
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->table());
+    ASSERT_TRUE(table != nullptr && table->tableInterface() != nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Spieler des Turniers"));
+    // Sorted by start number, as the model's rows: Jäger (14) has no DWZ, Lindner's comes from
+    // the players file.
+    const int jaeger = RowOf(QStringLiteral("Jäger, Emil"));
+    QAccessibleInterface* missing = table->tableInterface()->cellAt(jaeger, C::Dwz);
+    ASSERT_TRUE(missing != nullptr);
+    EXPECT_EQ(missing->text(QAccessible::Name), QStringLiteral("fehlt"));
+    EXPECT_TRUE(missing->text(QAccessible::Description).startsWith(QStringLiteral("fehlt")))
+        << missing->text(QAccessible::Description).toStdString();
+    // Qt marks no cell editable for a screen reader: the description says it.
+    EXPECT_EQ(missing->text(QAccessible::Description),
+              Model().data(Model().index(jaeger, C::Dwz), Qt::ToolTipRole).toString() +
+                  QStringLiteral("; mit F2 zu ändern"));
+    QAccessibleInterface* fromFile = table->tableInterface()->cellAt(0, C::Dwz);
+    EXPECT_EQ(fromFile->text(QAccessible::Name), QStringLiteral("2268"));
+    EXPECT_EQ(fromFile->text(QAccessible::Description),
+              QStringLiteral("aus der Spielerdatei; mit F2 zu ändern"));
+    ASSERT_TRUE(Model().setData(Model().index(0, C::Index), QStringLiteral("42")));
+    EXPECT_EQ(table->tableInterface()->cellAt(0, C::Index)->text(QAccessible::Description),
+              QStringLiteral("im Fenster geändert; mit F2 zu ändern"));
+    EXPECT_EQ(table->tableInterface()->cellAt(0, C::Name)->text(QAccessible::Description),
+              QString());
+
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(window.get()) && w->focusPolicy() != Qt::NoFocus &&
+            !w->inherits("QScrollBar") && w->parentWidget() &&
+            !w->parentWidget()->inherits("QAbstractScrollArea") &&
+            !w->parentWidget()->inherits("QAbstractSpinBox")) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(a != nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        EXPECT_TRUE(box->text().contains(QChar('&'))) << box->text().toStdString();
+    }
 }
 
 }  // namespace
@@ -434,12 +612,20 @@ TEST(TurnierCommandLine, OptionsAndRefusals) {
     EXPECT_EQ(o.trf, "t.trf");
     EXPECT_EQ(o.players, "s.csv");
     EXPECT_EQ(turnier::ParseStart({"--players=s.csv", "t.trf"}).players, "s.csv");
+    EXPECT_EQ(turnier::ParseStart({"t.trf", "--spielerdatei", "s.csv"}).players, "s.csv");
+    EXPECT_EQ(turnier::ParseStart({"--db=l.sqlite"}).database, "l.sqlite");
+    EXPECT_EQ(turnier::ParseStart({"--liste-vom", "15.09.2026"}).listDate,
+              (pavona::Date{2026, 9, 15}));
     const struct {
         std::vector<std::string> args;
         const char* message;
     } refused[] = {
         {{"a.trf", "b.trf"}, "Nur eine Turnierdatei, nicht auch „b.trf“"},
         {{"--players"}, "Zur Option --players fehlt die Spielerdatei"},
+        {{"t.trf", "--spielerdatei"}, "Zur Option --spielerdatei fehlt die Spielerdatei"},
+        {{"--db"}, "Zur Option --db fehlt der Wert"},
+        {{"--db="}, "Zur Option --db fehlt der Dateiname"},
+        {{"--liste-vom=gestern"}, "--liste-vom braucht ein Datum wie 15.09.2026, nicht „gestern“"},
         {{"--players", "s.csv"}, "Eine Spielerdatei nur mit einer Turnierdatei"},
         {{"--rules"}, "Unbekannte Option „--rules“; pavona-turnier --help zeigt die möglichen"},
     };
@@ -518,6 +704,16 @@ TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     EXPECT_EQ(Model().data(Model().index(nowak, C::Dwz), Qt::ToolTipRole).toString(),
               QStringLiteral("aus der Wertungsliste"));
     EXPECT_EQ(Cell(jaeger, C::Dwz), QString());
+    // The detail names the club the list gives; none where two entries fit.
+    QTableView* table = window->table();
+    auto* sorted = qobject_cast<QSortFilterProxyModel*>(table->model());
+    const auto detail = [&](int row) {
+        table->setCurrentIndex(sorted->mapFromSource(Model().index(row, C::Name)));
+        return window->detail()->toPlainText();
+    };
+    EXPECT_TRUE(detail(lindner).contains(QStringLiteral("Verein laut DWZ-Liste: C0327")))
+        << detail(lindner).toStdString();
+    EXPECT_FALSE(detail(jaeger).contains(QStringLiteral("Verein laut")));
     // pavona-auswertung takes the same from the same database.
     EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
               Run({Trf(), QStringLiteral("--format=json")}));
@@ -546,6 +742,97 @@ TEST_F(TurnierListsTest, FillFromTheListsAndChooseAnEntry) {
     EXPECT_EQ(WithoutSources(QByteArray::fromStdString(window->session().Json())),
               WithoutSources(Run({Trf(), QStringLiteral("--players"), Path("spieler.csv"),
                                   QStringLiteral("--format=json")})));
+}
+
+}  // namespace
+
+namespace {
+
+using C = turnier::PlayerTableModel;
+
+// The report marks each value not taken from the tournament or players file: ° from the
+// list, # typed in the window, * the evaluation's default; the legend explains the marks used.
+TEST_F(TurnierListsTest, ReportMarksValuesNotFromTheFiles) {
+    Start({Trf()});
+    window->FillFromLists();
+    window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+    const int lindner = RowOf(QStringLiteral("Lindner, Jonas"));
+    const int nowak = RowOf(QStringLiteral("Nowak, Piotr"));
+    ASSERT_TRUE(Model().setData(Model().index(lindner, C::Index), QStringLiteral("40")));
+    ASSERT_TRUE(Model().setData(Model().index(nowak, C::Index), QString()));
+    const QStringList pages = ReportPages();
+    const QString& page = pages.first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Lindner, Jonas +6,5 +2268° +40# +32 "))
+                    .match(page)
+                    .hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Nowak, Piotr +3,5 +1650° +1\\* "))
+                    .match(page)
+                    .hasMatch())
+        << page.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Wertungsliste: +DWZ-Liste vom \\d\\d\\.\\d\\d\\.\\d{4}"))
+            .match(page)
+            .hasMatch());
+    for (const char* line : {"* nicht in den Dateien; es gilt die Vorgabe der Auswertung",
+                             "° nicht in den Dateien; aus der DWZ-Liste vom ",
+                             "# geändert: im Fenster eingetragen, in keiner Datei"}) {
+        EXPECT_TRUE(pages.join(' ').contains(QString::fromUtf8(line)))
+            << pages.join(' ').toStdString();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// --db names another database for the window, as for pavona-auswertung; one that is missing is
+// reported at the start.
+TEST_F(TurnierTest, DatabaseFromTheCommandLine) {
+    Write(Path("dwz.csv"),
+          "ZPS,Mgl-Nr,Status,Spielername,Geschlecht,Spielberechtigung,Geburtsjahr,"
+          "Letzte-Auswertung,DWZ,Index,FIDE-Elo,FIDE-Titel,FIDE-ID,FIDE-Land\r\n"
+          "C0327,1044,A,\"Lindner,Jonas\",M,D,1994,202606,2268,41,2291,FM,24630000,GER\r\n");
+    {
+        pavona::lists::Database db(Path("beispiel.sqlite").toStdString());
+        db.Import(Path("dwz.csv").toStdString());
+    }
+    Start({Trf(), QStringLiteral("--db"), Path("beispiel.sqlite")});
+    EXPECT_TRUE(errors.empty()) << errors.join('\n').toStdString();
+    window->FillFromLists();
+    window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+    EXPECT_EQ(Cell(0, C::Dwz), QStringLiteral("2268"));
+    EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+              Run({Trf(), QStringLiteral("--db"), Path("beispiel.sqlite"),
+                   QStringLiteral("--format=json")}));
+
+    // --liste-vom takes the snapshot of that day, as pavona-auswertung does; without it the one
+    // from before the first round counts.
+    window.reset();
+    {
+        pavona::lists::Database db(Path("beispiel.sqlite").toStdString());
+        db.Import(Path("dwz.csv").toStdString(), {}, {.listDate = "2026-07-01", .force = false});
+    }
+    for (const QString& day : {QString(), QStringLiteral("01.07.2026")}) {
+        QStringList arguments = {Trf(), QStringLiteral("--db"), Path("beispiel.sqlite")};
+        if (!day.isEmpty()) {
+            arguments << QStringLiteral("--liste-vom") << day;
+        }
+        Start(arguments);
+        window->FillFromLists();
+        window->findChild<QMessageBox*>(QStringLiteral("ListFillReport"))->accept();
+        EXPECT_EQ(window->session().list().find("vom 01.07.2026") != std::string::npos,
+                  !day.isEmpty())
+            << window->session().list();
+        EXPECT_EQ(QByteArray::fromStdString(window->session().Json()),
+                  Run(arguments << QStringLiteral("--format=json")));
+        window.reset();
+    }
+
+    Start({Trf(), QStringLiteral("--db"), Path("fehlt.sqlite")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("fehlt.sqlite"))) << errors[0].toStdString();
 }
 
 }  // namespace
