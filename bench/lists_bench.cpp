@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lists/Database.h"
+#include "lists/TournamentLists.h"
 #include "tournament/ListFill.h"
 
 namespace {
@@ -232,7 +233,8 @@ void FillByNationalId(benchmark::State& state) {
     int filled = 0;
     for (auto _ : state) {
         auto copy = assembled;
-        filled = pavona::tournament::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy)
+        filled = pavona::tournament::FillFromLists(pavona::lists::OpenTournamentLists, db->path(),
+                                                   pavona::RuleSetId::Wo2026, trf, copy)
                      .players;
     }
     state.counters["filled"] = filled;
@@ -274,7 +276,8 @@ void FillTournament(benchmark::State& state) {
     int filled = 0;
     for (auto _ : state) {
         auto copy = assembled;
-        filled = pavona::tournament::FillFromLists(db->path(), pavona::RuleSetId::Wo2026, trf, copy)
+        filled = pavona::tournament::FillFromLists(pavona::lists::OpenTournamentLists, db->path(),
+                                                   pavona::RuleSetId::Wo2026, trf, copy)
                      .players;
     }
     state.counters["filled"] = filled;

@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "lists/Match.h"
+#include "lists/TournamentLists.h"
 #include "settings/ProfileFile.h"
 #include "settings/StoreEntry.h"
 #include "tournament/Evaluation.h"
@@ -189,8 +190,8 @@ FileEvent EventFromFiles(const std::string& path, const std::string& playersPath
     // The one pipeline: read, assembled, filled from the lists, evaluated as the file stands;
     // the chain evaluates it again with the player's rating as the chain gives it.
     tournament::EvaluationOptions options;
-    options.withLists = database.has_value();
     if (database) {
+        options.openLists = lists::OpenTournamentLists;
         options.database = *database;
     }
     tournament::Evaluation evaluation = tournament::EvaluateFiles(path, playersPath, options);

@@ -83,10 +83,8 @@ Evaluation EvaluateInputs(TrfFile file, const PlayersFile* players,
                           tournament, e.file.fileName);
     e.rulesNamed = options.rules || !e.rulesByDate;
     e.lift = options.lift;
-    if (options.withLists) {
-        e.fromLists =
-            FillFromLists(options.database, e.rules, e.file, e.assembled, options.listDate);
-    }
+    e.fromLists = FillFromLists(options.openLists, options.database, e.rules, e.file, e.assembled,
+                                options.listDate);
     e.notices = Notices(e.assembled, e.rules, e.fromLists.notices);
     if (options.prepared) {
         options.prepared(e);

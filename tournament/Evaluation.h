@@ -14,6 +14,7 @@
 #include "engine/Tournament.h"
 #include "tournament/Assemble.h"
 #include "tournament/ListFill.h"
+#include "tournament/ListJunction.h"
 #include "tournament/PlayersCsv.h"
 #include "tournament/Report.h"
 #include "tournament/TrfReader.h"
@@ -29,7 +30,9 @@ struct EvaluationOptions {
     bool lift = false;
     // The year ages count by when the file names no last day; none: this year.
     std::optional<int> year;
-    bool withLists = true;
+    // The rating lists' implementation (lists::OpenTournamentLists); none: no values from the
+    // lists (--ohne-liste).
+    ListOpener openLists;
     std::filesystem::path database;  // empty: the default database, where there is one
     std::optional<Date> listDate;    // the rating lists' snapshot; none: the one that fits
     bool strict = false;             // every notice refuses the evaluation

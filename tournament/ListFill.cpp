@@ -7,28 +7,12 @@
 #include "base/Errors.h"
 #include "base/Numbers.h"
 #include "engine/Errors.h"
-#include "lists/Club.h"
-#include "lists/Database.h"
-#include "lists/ListChoice.h"
-#include "lists/Match.h"
 
 namespace pavona::tournament {
-
-using lists::Database;
-using lists::ListInfo;
-using lists::ListMatch;
-using lists::Player;
-using lists::RatingSystem;
-using lists::Wanted;
 
 namespace {
 
 constexpr auto kList = ValueSource::List;
-
-// "SK Musterstadt 1920 (M0101)": his first membership, the active one before a passive one.
-std::string ClubOf(const Player& entry) {
-    return entry.memberships.empty() ? entry.clubCode : lists::ClubText(entry.memberships.front());
-}
 
 // What a player lacks that the list can give.
 struct Needs {
@@ -53,7 +37,7 @@ Needs NeedsOf(const PlayerSources& s, bool fide) {
 }
 
 // Takes what the player lacks from the entry; true when anything was taken.
-bool Take(const Player& entry, const Needs& needs, bool fide, TournamentPlayer& p,
+bool Take(const ListEntry& entry, const Needs& needs, bool fide, TournamentPlayer& p,
           PlayerSources& s) {
     bool taken = false;
     if (needs.rating && fide && entry.elo) {
@@ -119,18 +103,18 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 
 }  // namespace
 
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled, const std::optional<Date>& snapshot) {
+ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path, RuleSetId rules,
+                       const TrfFile& trf, AssembledTournament& assembled,
+                       const std::optional<Date>& snapshot) {
     ListFill fill;
-    const bool given = !path.empty();
-    const std::filesystem::path file = given ? path : lists::DefaultDatabasePath();
-    std::error_code error;
-    if (!given && !std::filesystem::exists(file, error)) {
+    if (!open) {
         return fill;
     }
-    Database db = [&] {
+    const bool given = !path.empty();
+    const bool fide = Info(rules).fideRatings;
+    const std::unique_ptr<RatingLists> lists = [&] {
         try {
-            return Database(file, Database::Mode::ReadOnly);
+            return open(path, fide ? ListKind::Fide : ListKind::Dwz);
         } catch (const Error& e) {
             if (given) {
                 throw;
@@ -139,24 +123,23 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             throw Error(std::string(e.what()) + " (ohne die Wertungslisten: --ohne-liste)");
         }
     }();
-    const bool fide = Info(rules).fideRatings;
-    const RatingSystem source = fide ? RatingSystem::Fide : RatingSystem::Dwz;
+    if (!lists) {
+        return fill;
+    }
     const std::string listName = fide ? "FIDE-Liste" : "DWZ-Liste";
     // The list that counts: the latest from before the first round, or the one asked for.
     const std::string firstRound = FirstRound(trf);
-    const lists::SnapshotChoice choice =
-        lists::ChooseSnapshot(db, source, firstRound, snapshot ? IsoDate(*snapshot) : "");
-    if (!choice.snapshot) {
+    const std::optional<ChosenList> list =
+        lists->Choose(firstRound, snapshot ? IsoDate(*snapshot) : "");
+    if (!list) {
         if (given) {
-            fill.notices.push_back("Die Datenbank " + base::Quoted(file.string()) +
+            fill.notices.push_back("Die Datenbank " + base::Quoted(lists->path().string()) +
                                    " enthält keine " + listName +
                                    "; aus ihr kommt kein Wert (Import mit „pavona-liste "
                                    "import“)");
         }
         return fill;
     }
-    db.Use(*choice.snapshot);
-    const ListInfo* list = &*choice.snapshot;
     std::vector<std::pair<int, std::string>> later;  // whose rating may hold this tournament
     std::vector<std::size_t> notFound;
     std::vector<std::string> ambiguous;
@@ -170,42 +153,38 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
         if (!needs.any() && fide) {
             continue;
         }
-        const Wanted wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
-        const ListMatch match = lists::MatchPlayer(db, source, wanted);
-        if (!fide && match.outcome == ListMatch::Outcome::Found) {
-            fill.clubs[i] = ClubOf(match.player);
+        const WantedPlayer wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear};
+        const ListLookup match = lists->Find(wanted);
+        if (!fide && match.outcome == ListLookup::Outcome::Found) {
+            fill.clubs[i] = match.entry.clubText;
         }
         if (!needs.any()) {
             continue;
         }
         switch (match.outcome) {
-            case ListMatch::Outcome::Found:
-                if (Take(match.player, needs, fide, p, s)) {
+            case ListLookup::Outcome::Found:
+                if (Take(match.entry, needs, fide, p, s)) {
                     ++fill.players;
                     const bool rating = fide ? s.fideRating == kList : s.dwz == kList;
-                    if (choice.notBefore && rating &&
-                        lists::MayHoldTournament(match.player, firstRound)) {
+                    if (list->notBefore && rating && match.mayHoldTournament) {
                         later.emplace_back(p.startNumber, p.name);
                     }
                 }
                 break;
-            case ListMatch::Outcome::NotFound:
+            case ListLookup::Outcome::NotFound:
                 notFound.push_back(i);
                 break;
-            case ListMatch::Outcome::Ambiguous: {
-                std::vector<std::string> ids;
-                for (const Player& c : match.candidates) {
-                    ids.push_back(c.id);
-                }
-                ambiguous.push_back(PlayerList(t, {i}) + " (" + lists::MatchedByText(match.by) +
-                                    " " + std::to_string(ids.size()) +
-                                    " Einträge: " + Joined(ids, ", ") + ")");
+            case ListLookup::Outcome::Ambiguous: {
+                const std::vector<std::string>& ids = match.candidates;
+                ambiguous.push_back(PlayerList(t, {i}) + " (" + match.matchedBy + " " +
+                                    std::to_string(ids.size()) + " Einträge: " + Joined(ids, ", ") +
+                                    ")");
                 break;
             }
         }
     }
     if (!later.empty()) {
-        fill.notices.push_back(lists::LaterListNotice(*list, later));
+        fill.notices.push_back(lists->LaterListNotice(later));
     }
     if (!notFound.empty()) {
         fill.notices.push_back("Nicht in der " + listName + " gefunden (" +
@@ -218,45 +197,41 @@ ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const
             " nicht eindeutig, daher nichts übernommen: " + Joined(ambiguous, "; "));
     }
     if (fill.players > 0) {
-        fill.list =
-            listName + " vom " + lists::GermanDate(list->listDate) + " (" + list->fileName + ")";
+        fill.list = listName + " vom " + list->date + " (" + list->fileName + ")";
     }
     return fill;
 }
 
-std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+std::vector<ListIdentity> IdentitiesFromLists(const ListOpener& open,
+                                              const std::filesystem::path& path, const TrfFile& trf,
                                               const AssembledTournament& assembled,
                                               const std::optional<Date>& snapshot) {
     const Tournament& t = assembled.tournament;
     std::vector<ListIdentity> identities(t.players.size());
-    const std::filesystem::path file = path.empty() ? lists::DefaultDatabasePath() : path;
+    // A database named that is not there leaves the report without the list, as none does.
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    if (!open || (!path.empty() && !std::filesystem::exists(path, error))) {
         return identities;
     }
-    Database db(file, Database::Mode::ReadOnly);
-    const lists::SnapshotChoice choice = lists::ChooseSnapshot(
-        db, RatingSystem::Dwz, FirstRound(trf), snapshot ? IsoDate(*snapshot) : "");
-    if (!choice.snapshot) {
+    const std::unique_ptr<RatingLists> lists = open(path, ListKind::Dwz);
+    if (!lists || !lists->Choose(FirstRound(trf), snapshot ? IsoDate(*snapshot) : "")) {
         return identities;
     }
-    db.Use(*choice.snapshot);
     for (std::size_t i = 0; i < t.players.size(); ++i) {
         const TournamentPlayer& p = t.players[i];
-        const ListMatch match = lists::MatchPlayer(
-            db, RatingSystem::Dwz,
-            Wanted{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear});
-        if (match.outcome != ListMatch::Outcome::Found) {
+        const ListLookup match = lists->Find(
+            WantedPlayer{p.name, p.fideId, NationalId(trf, p.startNumber), p.birthYear});
+        if (match.outcome != ListLookup::Outcome::Found) {
             continue;
         }
         ListIdentity& id = identities[i];
-        id.dsbId = match.player.personId;
-        id.vkz = match.player.clubCode;
-        const auto number = base::ParseWhole(match.player.membership);
+        id.dsbId = match.entry.personId;
+        id.vkz = match.entry.clubCode;
+        const auto number = base::ParseWhole(match.entry.membership);
         if (number && *number >= 1 && *number <= 99999) {
             id.clubNumber = number;
         }
-        id.club = match.player.club;
+        id.club = match.entry.club;
     }
     return identities;
 }

@@ -11,6 +11,7 @@
 #include "engine/RuleSet.h"
 #include "engine/Tournament.h"
 #include "tournament/Assemble.h"
+#include "tournament/ListJunction.h"
 #include "tournament/TrfReader.h"
 
 namespace pavona::tournament {
@@ -25,16 +26,17 @@ struct ListFill {
     std::vector<std::string> clubs;
 };
 
-// Fills assembled from the database at path, read-only, and marks each value taken with
-// ValueSource::List. An empty path is the default database, and then a missing database or list
-// is no error; a path given must hold the list the rules need. Players are matched by
-// MatchPlayer (FIDE ID, the TRF's national ID, name with year of birth); only players that lack a
-// value take one (under the DWZ rules every player is looked up, for his club). Throws Error for a
-// database that cannot be read. The list that counts is the latest snapshot dated before the first
-// round (lists::ChooseSnapshot), or the one of the day snapshot names (Error where there is none);
-// from a later one each player whose rating may already hold the tournament is named in a notice.
-ListFill FillFromLists(const std::filesystem::path& path, RuleSetId rules, const TrfFile& trf,
-                       AssembledTournament& assembled,
+// Fills assembled from the database at path, opened by open (none: nothing is filled), and marks
+// each value taken with ValueSource::List. An empty path is the default database, and then a
+// missing database or list is no error; a path given must hold the list the rules need. Players
+// are matched by RatingLists::Find (FIDE ID, the TRF's national ID, name with year of birth);
+// only players that lack a value take one (under the DWZ rules every player is looked up, for his
+// club). Throws Error for a database that cannot be read. The list that counts is the latest
+// snapshot dated before the first round (RatingLists::Choose), or the one of the day snapshot
+// names (Error where there is none); from a later one each player whose rating may already hold
+// the tournament is named in a notice.
+ListFill FillFromLists(const ListOpener& open, const std::filesystem::path& path, RuleSetId rules,
+                       const TrfFile& trf, AssembledTournament& assembled,
                        const std::optional<Date>& snapshot = std::nullopt);
 
 // Who a tournament's players are in the DWZ list, for the federation's tournament report: the
@@ -47,10 +49,12 @@ struct ListIdentity {
 };
 
 // One entry per player (empty where the list has him not, or more than once), from the DWZ
-// list's snapshot FillFromLists takes, matched as it matches. An empty path is the default
-// database; without a database or a DWZ list the entries stay empty. Throws Error for a database
-// that cannot be read or a snapshot asked for that is not there.
-std::vector<ListIdentity> IdentitiesFromLists(const std::filesystem::path& path, const TrfFile& trf,
+// list's snapshot FillFromLists takes, matched as it matches, the database opened by open. An
+// empty path is the default database; without open, a database or a DWZ list the entries stay
+// empty. Throws Error for a database that cannot be read or a snapshot asked for that is not
+// there.
+std::vector<ListIdentity> IdentitiesFromLists(const ListOpener& open,
+                                              const std::filesystem::path& path, const TrfFile& trf,
                                               const AssembledTournament& assembled,
                                               const std::optional<Date>& snapshot = std::nullopt);
 

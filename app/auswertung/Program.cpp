@@ -13,6 +13,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "lists/Database.h"
+#include "lists/TournamentLists.h"
 #include "pavona/Version.h"
 #include "tournament/DsbReport.h"
 #include "tournament/Evaluation.h"
@@ -335,7 +336,9 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
     tournament::EvaluationOptions evaluation;
     evaluation.rules = options.rules;
     evaluation.lift = options.lift;
-    evaluation.withLists = options.withLists;
+    if (options.withLists) {
+        evaluation.openLists = lists::OpenTournamentLists;
+    }
     evaluation.database = options.databasePath;
     evaluation.strict = options.strict;
     evaluation.listDate = options.listDate;
@@ -353,7 +356,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
             written.fileUuid = tournament::NewUuid();
             written.sender = options.sender;
             if (options.withLists) {
-                written.identities = tournament::IdentitiesFromLists(options.databasePath, e.file,
+                written.identities = tournament::IdentitiesFromLists(lists::OpenTournamentLists,
+                                                                     options.databasePath, e.file,
                                                                      e.assembled, options.listDate);
             }
             report = tournament::WriteDsbReport(e.file, e.assembled, written);

@@ -11,6 +11,7 @@
 
 #include "app/auswertung/Program.h"
 #include "lists/Database.h"
+#include "lists/TournamentLists.h"
 #include "tests/lists/ListFiles.h"
 #include "tournament/Evaluation.h"
 
@@ -263,6 +264,7 @@ TEST_F(TournamentFillTest, TheListFromBeforeTheTournamentCountsAndALaterOneIsNam
 TEST_F(TournamentFillTest, EveryMatchedPlayerHasHisClub) {
     Import(kDocs + "/stadtmeisterschaft-2026-dwz.zip");
     tournament::EvaluationOptions options;
+    options.openLists = OpenTournamentLists;
     options.database = db;
     const tournament::Evaluation e =
         tournament::EvaluateFiles(kTrf, kDocs + "/stadtmeisterschaft-2026-spieler.csv", options);

@@ -34,7 +34,6 @@ DsbReportOptions Fixed() {
 
 std::string Json(const TrfFile& file, const std::string& players) {
     EvaluationOptions options;
-    options.withLists = false;
     std::optional<PlayersFile> csv;
     if (!players.empty()) {
         csv = ReadPlayersCsv(players, "spieler.csv");
@@ -225,7 +224,6 @@ TEST(DsbReport, RunningTournamentKeepsItsForecast) {
     EXPECT_VALID_REPORT(xml);
     const TrfFile back = ReadDsbReport(xml, "laufend.xml");
     EvaluationOptions options;
-    options.withLists = false;
     const PlayersFile csv = ReadPlayersCsv(players, "spieler.csv");
     const auto forecast = [&](const TrfFile& file) {
         const Evaluation e = EvaluateInputs(file, &csv, options);

@@ -60,7 +60,6 @@ TEST_F(Dateless, AgesCountByTheYearGiven) {
         SCOPED_TRACE(c.year);
         EvaluationOptions options;
         options.rules = RuleSetId::Wo2026;
-        options.withLists = false;
         options.year = c.year;
         const Evaluation e = EvaluateFiles(trf, players, options);
         const TournamentPlayerResult& b = Brandt(e);
@@ -73,7 +72,6 @@ TEST_F(Dateless, AgesCountByTheYearGiven) {
 
 TEST_F(Dateless, RulesNamedOrChosenOrRefused) {
     EvaluationOptions options;
-    options.withLists = false;
     try {
         EvaluateFiles(trf, players, options);
         ADD_FAILURE() << "no refusal";
@@ -94,7 +92,6 @@ TEST_F(Dateless, RulesNamedOrChosenOrRefused) {
 TEST_F(Dateless, StrictRefusesAfterTheNotices) {
     EvaluationOptions options;
     options.rules = RuleSetId::Wo2026;
-    options.withLists = false;
     options.strict = true;
     std::vector<std::string> seen;
     options.prepared = [&](const Evaluation& e) { seen = e.notices; };

@@ -23,7 +23,6 @@ Outcome RunProgram(const std::vector<std::string>& words) {
     std::string trf;
     std::string players;
     EvaluationOptions options;
-    options.withLists = false;
     ReportFormat format = ReportFormat::Text;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];

@@ -5,6 +5,7 @@
 
 #include "base/Text.h"
 #include "engine/Errors.h"
+#include "lists/TournamentLists.h"
 #include "tournament/Assemble.h"
 #include "tournament/Files.h"
 #include "tournament/Report.h"
@@ -142,7 +143,6 @@ std::pair<std::string, std::string> FoldedName(const std::string& name) {
 pavona::tournament::EvaluationOptions Session::Options() const {
     pavona::tournament::EvaluationOptions options;
     options.lift = lift_;
-    options.withLists = false;
     return options;
 }
 
@@ -193,7 +193,8 @@ void Session::OpenPlayers(const std::string& path) {
 pavona::tournament::DsbReport Session::Report(
     const pavona::tournament::DsbReportOptions& options) const {
     pavona::tournament::DsbReportOptions withLists = options;
-    withLists.identities = pavona::tournament::IdentitiesFromLists({}, trf_, current_);
+    withLists.identities = pavona::tournament::IdentitiesFromLists(
+        pavona::lists::OpenTournamentLists, {}, trf_, current_);
     return pavona::tournament::WriteDsbReport(trf_, current_, withLists);
 }
 
@@ -309,8 +310,8 @@ void Session::TakeListEntry(std::size_t player, const pavona::lists::Player& ent
 
 pavona::tournament::ListFill Session::FillFromLists(const std::filesystem::path& database) {
     pavona::tournament::AssembledTournament filled = current_;
-    pavona::tournament::ListFill fill =
-        pavona::tournament::FillFromLists(database, rules_, trf_, filled, listDate_);
+    pavona::tournament::ListFill fill = pavona::tournament::FillFromLists(
+        pavona::lists::OpenTournamentLists, database, rules_, trf_, filled, listDate_);
     const pavona::tournament::AssembledTournament old = std::exchange(current_, std::move(filled));
     try {
         Evaluate();
