@@ -190,11 +190,11 @@ void Session::OpenPlayers(const std::string& path) {
     *this = std::move(next);
 }
 
-pavona::tournament::DsbReport Session::Report(
-    const pavona::tournament::DsbReportOptions& options) const {
+pavona::tournament::DsbReport Session::Report(const pavona::tournament::DsbReportOptions& options,
+                                              const std::filesystem::path& database) const {
     pavona::tournament::DsbReportOptions withLists = options;
     withLists.identities = pavona::tournament::IdentitiesFromLists(
-        pavona::lists::OpenTournamentLists, {}, trf_, current_);
+        pavona::lists::OpenTournamentLists, database, trf_, current_, listDate_);
     return pavona::tournament::WriteDsbReport(trf_, current_, withLists);
 }
 

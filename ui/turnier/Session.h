@@ -109,9 +109,11 @@ class Session {
     // The tournament's players file with every edit.
     std::string PlayersCsv() const;
     // The federation's tournament report of the evaluation as it stands (edits included), as
-    // pavona-auswertung --format dsb-xml writes it, the persons' IDs and clubs from the default
-    // database where there is one. Throws pavona::Error where none can be written.
-    pavona::tournament::DsbReport Report(const pavona::tournament::DsbReportOptions& options) const;
+    // pavona-auswertung --format dsb-xml writes it, the persons' IDs and clubs from the snapshot
+    // the fill takes in database (empty: the default one, where there is one). Throws
+    // pavona::Error where none can be written.
+    pavona::tournament::DsbReport Report(const pavona::tournament::DsbReportOptions& options,
+                                         const std::filesystem::path& database = {}) const;
 
   private:
     // The pipeline's options for the session's rules and lift (no lists: the window fills

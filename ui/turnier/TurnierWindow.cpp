@@ -603,7 +603,8 @@ void TurnierWindow::ChooseReport() {
         t::DsbReportOptions draft;
         draft.tournamentUuid = choice.uuid;
         draft.fileUuid = choice.uuid;
-        const t::DsbReport report = session_.Report(draft);  // refuses what cannot be a report
+        const t::DsbReport report =
+            session_.Report(draft, database_);  // refuses what cannot be a report
         ReportDialog dialog(choice, session_.trf().arbiter, report.notices, this);
         if (dialog.exec() != QDialog::Accepted) {
             return;
@@ -628,7 +629,7 @@ void TurnierWindow::ExportReport(const QString& path, const std::string& uuid,
         options.tournamentUuid = uuid;
         options.fileUuid = t::NewUuid();
         options.sender = sender;
-        text = session_.Report(options).xml;
+        text = session_.Report(options, database_).xml;
     } catch (const pavona::Error& e) {
         Fail(ui::FromStd(e.what()));
         return;
