@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -12,6 +11,7 @@
 #include "base/Errors.h"
 #include "base/Text.h"
 #include "base/Utf8.h"
+#include "lists/ListChoice.h"
 
 namespace pavona::lists {
 
@@ -959,29 +959,11 @@ void ReadList(ListKind kind, Reader& reader, Sink& sink) {
 }
 
 std::optional<std::string> IsoDate(std::string_view text) {
-    unsigned day = 0;
-    unsigned month = 0;
-    int year = 0;
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    const auto part = [&](auto& value, std::size_t minDigits, std::size_t maxDigits) {
-        const auto [stop, error] = std::from_chars(p, end, value);
-        const auto digits = static_cast<std::size_t>(stop - p);
-        p = stop;
-        return error == std::errc() && digits >= minDigits && digits <= maxDigits;
-    };
-    if (!part(day, 1, 2) || p == end || *p++ != '.' || !part(month, 1, 2) || p == end ||
-        *p++ != '.' || !part(year, 4, 4) || p != end) {
+    // The German form only: a list's README writes no other.
+    if (text.find('.') == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                           std::chrono::day(day)};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    char iso[32];
-    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", year, month, day);
-    return iso;
+    return ParseDate(text);
 }
 
 std::optional<std::string> ReadMeDate(Reader& reader) {
