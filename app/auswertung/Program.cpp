@@ -407,19 +407,8 @@ void Run(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 int Main(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-    return app::ReportingErrors(kProgram, err, [&] {
-        const Options options = ParseArguments(arguments);
-        if (options.help) {
-            out << HelpText();
-            return 0;
-        }
-        if (options.version) {
-            out << VersionText();
-            return 0;
-        }
-        Run(options, out, err);
-        return 0;
-    });
+    return app::RunProgram(kProgram, arguments, out, err, ParseArguments, HelpText, VersionText,
+                           [&](const Options& options) { Run(options, out, err); });
 }
 
 }  // namespace pavona::auswertung
