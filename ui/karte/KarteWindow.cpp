@@ -33,6 +33,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -168,7 +169,9 @@ KarteWindow::KarteWindow(QWidget* parent) : QMainWindow(parent) {
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     CreateMenus();
-    resize(1280, 800);
+    // Never larger than the screen it opens on (a 1024 × 768 laptop included).
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1280, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
     Refresh();
     saved_ = session_.Save();
 }
@@ -194,7 +197,7 @@ QWidget* KarteWindow::CreateHeader() {
         row->addWidget(l);
         row->addWidget(edit);
     };
-    field(QStringLiteral("&Spieler:"), player_, 200, QStringLiteral("ID oder Name, Vorname"));
+    field(QStringLiteral("&Spieler:"), player_, 150, QStringLiteral("ID oder Name, Vorname"));
     auto* search = new QPushButton(QStringLiteral("Su&chen… (F3)"), box);
     row->addWidget(search);
     connect(search, &QPushButton::clicked, this, [this] { SearchPlayer(); });
